@@ -3,22 +3,22 @@
 
 namespace VNT
 {
-    void CalvoraProcessor::createParameters()
-    {
-        static const juce::StringArray onOff { "Off", "On" };
-        static const juce::StringArray meterModes { "Input", "Output" };
+void CalvoraProcessor::createParameters()
+{
+    static const juce::StringArray onOff{ "Off", "On" };
+    static const juce::StringArray meterModes{ "Input", "Output" };
 
-        createChoicesParameter (powerParameter, "Power", onOff, 1);
-        createFloatParameter (recLevelParameter, "Rec Level", 0.5f, ParameterText::levelToText, ParameterText::textToLevel, 1);
-        createFloatParameter (pbkLevelParameter, "Pbk Level", 0.5f, ParameterText::levelToText, ParameterText::textToLevel, 1);
-        createChoicesParameter (biasParameter, "Bias", { "Normal", "+3 dB", "+5 dB" }, 0);
-        createChoicesParameter (tapeSpeedParameter, "Tape Spd", { "7.5 ips", "15 ips" }, 1);
-        createChoicesParameter (tapeTypeParameter, "Tape Type", { "Black", "Blue", "Red" }, 2);
-        createChoicesParameter (noiseParameter, "Noise", onOff, 1);
-        createFloatParameter (wowFlutterParameter, "Wow Flutter", 0.0f, ParameterText::wowToText, ParameterText::textToWow, 0);
-        createChoicesParameter (meterLeftParameter, "Meter L", meterModes, 1);
-        createChoicesParameter (meterRightParameter, "Meter R", meterModes, 1);
+    createChoicesParameter (powerParameter, "Power", onOff, 1);
+    createFloatParameter (recLevelParameter, "Rec Level", 0.5f, ParameterText::levelToText, ParameterText::textToLevel, 1);
+    createFloatParameter (pbkLevelParameter, "Pbk Level", 0.5f, ParameterText::levelToText, ParameterText::textToLevel, 1);
+    createChoicesParameter (biasParameter, "Bias", { "Normal", "+3 dB", "+5 dB" }, 0);
+    createChoicesParameter (tapeSpeedParameter, "Tape Spd", { "7.5 ips", "15 ips" }, 1);
+    createChoicesParameter (tapeTypeParameter, "Tape Type", { "Black", "Blue", "Red" }, 2);
+    createChoicesParameter (noiseParameter, "Noise", onOff, 1);
+    createFloatParameter (wowFlutterParameter, "Wow Flutter", 0.0f, ParameterText::wowToText, ParameterText::textToWow, 0);
+    createChoicesParameter (meterLeftParameter, "Meter L", meterModes, 1);
+    createChoicesParameter (meterRightParameter, "Meter R", meterModes, 1);
 
-        levelLink = new ParameterLink (parameterState, "Rec Level", "Pbk Level", ParameterLink::mirror);
-    }
+    levelLink = new ParameterLink (parameterState, "Rec Level", "Pbk Level", ParameterLink::mirror);
+}
 } // namespace VNT

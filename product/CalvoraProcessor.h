@@ -8,40 +8,40 @@
 
 namespace VNT
 {
-    // Parameter indices, in the order the host lists them.
-    enum CalvoraParameter
-    {
-        powerParameter = 0,
-        recLevelParameter,
-        pbkLevelParameter,
-        biasParameter,
-        tapeSpeedParameter,
-        tapeTypeParameter,
-        noiseParameter,
-        wowFlutterParameter,
-        meterLeftParameter,
-        meterRightParameter,
-        numCalvoraParameters
-    };
+// Parameter indices, in the order the host lists them.
+enum CalvoraParameter
+{
+    powerParameter = 0,
+    recLevelParameter,
+    pbkLevelParameter,
+    biasParameter,
+    tapeSpeedParameter,
+    tapeTypeParameter,
+    noiseParameter,
+    wowFlutterParameter,
+    meterLeftParameter,
+    meterRightParameter,
+    numCalvoraParameters
+};
 
-    class CalvoraProcessor : public BaseProcessor
-    {
-    public:
-        CalvoraProcessor();
-        ~CalvoraProcessor() override;
+class CalvoraProcessor : public BaseProcessor
+{
+public:
+    CalvoraProcessor();
+    ~CalvoraProcessor() override;
 
-        void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-        void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
-        juce::AudioProcessorEditor* createEditor() override;
-        void createParameters() override;
-        void createPresets() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
+    juce::AudioProcessorEditor* createEditor() override;
+    void createParameters() override;
+    void createPresets() override;
 
-        std::atomic<bool> transportRunning { false };
-        ParameterLink* levelLink = nullptr;
+    std::atomic<bool> transportRunning{ false };
+    ParameterLink* levelLink = nullptr;
 
-    private:
-        void updateTransport();
+private:
+    void updateTransport();
 
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CalvoraProcessor)
-    };
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CalvoraProcessor)
+};
 } // namespace VNT

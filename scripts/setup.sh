@@ -10,7 +10,7 @@ mkdir -p "$cache"
 packages=(
     build-essential cmake pkg-config git xz-utils dpkg-dev ca-certificates
     libasound2-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
-    libxcomposite-dev libfreetype-dev libfontconfig1-dev libgl-dev libcurl4-openssl-dev
+    libxcomposite-dev libfreetype-dev libfontconfig1-dev libgl-dev
     libjpeg-dev libpng-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev
     libeigen3-dev libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth clang-format
@@ -51,7 +51,8 @@ privateApt() {
     fi
     apt-get -o Dir::Etc::SourceList="$dir/sources.list" -o Dir::Etc::SourceParts=/dev/null \
         -o Dir::State::Lists="$dir/lists" -o Dir::Cache="$dir" -o Dir::Cache::Archives="$dir/archives" \
-        -o Debug::NoLocking=1 -o APT::Architecture=amd64 "$@"
+        -o Debug::NoLocking=1 -o APT::Sandbox::User=root \
+        -o APT::Architecture="$(dpkg --print-architecture)" "$@"
 }
 
 privateAptUpdated=0

@@ -2,8 +2,8 @@
 
 namespace VNT
 {
-    double BaseDsp::getHostMeterValue (int)
-    {
-        return 0.0;
-    }
+double BaseDsp::getHostMeterValue (int)
+{
+    return 0.0;
+}
 } // namespace VNT

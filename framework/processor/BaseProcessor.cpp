@@ -4,240 +4,245 @@
 
 namespace VNT
 {
-    BaseProcessor::BaseProcessor (const BusesProperties& buses)
-        : juce::AudioProcessor (buses)
-        , parameterState (*this, nullptr)
+BaseProcessor::BaseProcessor (const BusesProperties& buses)
+    : juce::AudioProcessor (buses)
+    , parameterState (*this, nullptr)
+{
+}
+
+BaseProcessor::~BaseProcessor() = default;
+
+const juce::String BaseProcessor::getName() const
+{
+    return JucePlugin_Name;
+}
+
+void BaseProcessor::initialiseState (const juce::Identifier& stateType)
+{
+    parameterState.state = juce::ValueTree (stateType);
+}
+
+//==============================================================================
+void BaseProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    const double old = preparedSampleRate.load();
+    const int inputs = getTotalNumInputChannels();
+    const int outputs = getTotalNumOutputChannels();
+
+    if (old == 0.0)
+        ignoreProgramChange = true;
+    else if (!DSP::sameSampleRate (old, sampleRate) || maximumBlockSize != preparedBlockSize.load()
+             || inputs != preparedNumInputs.load() || outputs != preparedNumOutputs.load())
+        forceParameterUpdate = true;
+
+    preparedSampleRate = sampleRate;
+    preparedBlockSize = maximumBlockSize;
+    preparedNumInputs = inputs;
+    preparedNumOutputs = outputs;
+
+    dsp->prepareToPlay (sampleRate, maximumBlockSize, inputs, outputs);
+
+    if (dsp->latencySamples != getLatencySamples())
+        setLatencySamples (dsp->latencySamples);
+}
+
+// The Linux and Windows plug-in wrappers make no promise about denormals, and the engine's
+// recursive filters slow to a crawl on them, so every block runs with flush-to-zero set.
+void BaseProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    ignoreProgramChange = false;
+    updateParameters();
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    dsp->processFloat (buffer.getNumSamples(), channels, channels);
+}
+
+void BaseProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    ignoreProgramChange = false;
+    updateParameters();
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    dsp->processDouble (buffer.getNumSamples(), channels, channels);
+}
+
+template <typename Sample>
+void BaseProcessor::processBlockBypassedImpl (juce::AudioBuffer<Sample>& buffer)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    auto* const* channels = buffer.getArrayOfWritePointers();
+
+    if constexpr (std::is_same_v<Sample, float>)
+        dsp->processBypassedFloat (buffer.getNumSamples(), channels, channels);
+    else
+        dsp->processBypassedDouble (buffer.getNumSamples(), channels, channels);
+}
+
+void BaseProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    if (getLatencySamples() != 0)
+        processBlockBypassedImpl (buffer);
+    else
+        juce::AudioProcessor::processBlockBypassed (buffer, midi);
+}
+
+void BaseProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+{
+    if (getLatencySamples() != 0)
+        processBlockBypassedImpl (buffer);
+    else
+        juce::AudioProcessor::processBlockBypassed (buffer, midi);
+}
+
+bool BaseProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& in = layouts.getMainInputChannelSet();
+    const auto& out = layouts.getMainOutputChannelSet();
+    return !in.isDisabled() && !out.isDisabled() && in.size() <= 2 && out.size() <= 2 && in == out;
+}
+
+juce::AudioProcessorEditor* BaseProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+//==============================================================================
+void BaseProcessor::addParameter (int index, std::unique_ptr<juce::RangedAudioParameter> parameter, float sentValue)
+{
+    const auto id = parameter->paramID;
+    parameterState.createAndAddParameter (std::move (parameter));
+    rawParameterValues[index] = parameterState.getRawParameterValue (id);
+    sentParameterValues[index] = sentValue;
+    parameterIds[index] = id;
+    ++numParameters;
+}
+
+void BaseProcessor::createFloatParameter (int index, const juce::String& name, float defaultValue, ValueToText valueToText, TextToValue textToValue, int isMeta)
+{
+    auto attributes = juce::AudioParameterFloatAttributes()
+                          .withStringFromValueFunction (std::move (valueToText))
+                          .withValueFromStringFunction (std::move (textToValue))
+                          .withMeta (isMeta != 0);
+    addParameter (index,
+                  std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{ name, 1 },
+                                                               name,
+                                                               juce::NormalisableRange<float> (0.0f, 1.0f),
+                                                               defaultValue,
+                                                               attributes),
+                  defaultValue);
+}
+
+void BaseProcessor::createChoicesParameter (int index, const juce::String& name, const juce::StringArray& choices, int defaultIndex)
+{
+    addParameter (index,
+                  std::make_unique<juce::AudioParameterChoice> (juce::ParameterID{ name, 1 }, name, choices, defaultIndex),
+                  (float) defaultIndex);
+}
+
+juce::RangedAudioParameter* BaseProcessor::parameterAt (int index) const
+{
+    return parameterState.getParameter (parameterIds[index]);
+}
+
+void BaseProcessor::updateParameters() noexcept
+{
+    for (int i = 0; i < numParameters; ++i)
     {
-    }
-
-    BaseProcessor::~BaseProcessor() = default;
-
-    const juce::String BaseProcessor::getName() const
-    {
-        return JucePlugin_Name;
-    }
-
-    void BaseProcessor::initialiseState (const juce::Identifier& stateType)
-    {
-        parameterState.state = juce::ValueTree (stateType);
-    }
-
-    //==============================================================================
-    void BaseProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
-    {
-        const double old = preparedSampleRate.load();
-        const int inputs = getTotalNumInputChannels();
-        const int outputs = getTotalNumOutputChannels();
-
-        if (old == 0.0)
-            ignoreProgramChange = true;
-        else if (! DSP::sameSampleRate (old, sampleRate) || maximumBlockSize != preparedBlockSize.load()
-                 || inputs != preparedNumInputs.load() || outputs != preparedNumOutputs.load())
-            forceParameterUpdate = true;
-
-        preparedSampleRate = sampleRate;
-        preparedBlockSize = maximumBlockSize;
-        preparedNumInputs = inputs;
-        preparedNumOutputs = outputs;
-
-        dsp->prepareToPlay (sampleRate, maximumBlockSize, inputs, outputs);
-
-        if (dsp->latencySamples != getLatencySamples())
-            setLatencySamples (dsp->latencySamples);
-    }
-
-    // The Linux and Windows plug-in wrappers make no promise about denormals, and the engine's
-    // recursive filters slow to a crawl on them, so every block runs with flush-to-zero set.
-    void BaseProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-    {
-        const juce::ScopedNoDenormals noDenormals;
-        ignoreProgramChange = false;
-        updateParameters();
-        auto* const* channels = buffer.getArrayOfWritePointers();
-        dsp->processFloat (buffer.getNumSamples(), channels, channels);
-    }
-
-    void BaseProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
-    {
-        const juce::ScopedNoDenormals noDenormals;
-        ignoreProgramChange = false;
-        updateParameters();
-        auto* const* channels = buffer.getArrayOfWritePointers();
-        dsp->processDouble (buffer.getNumSamples(), channels, channels);
-    }
-
-    template <typename Sample>
-    void BaseProcessor::processBlockBypassedImpl (juce::AudioBuffer<Sample>& buffer)
-    {
-        const juce::ScopedNoDenormals noDenormals;
-        auto* const* channels = buffer.getArrayOfWritePointers();
-
-        if constexpr (std::is_same_v<Sample, float>)
-            dsp->processBypassedFloat (buffer.getNumSamples(), channels, channels);
-        else
-            dsp->processBypassedDouble (buffer.getNumSamples(), channels, channels);
-    }
-
-    void BaseProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-    {
-        if (getLatencySamples() != 0)
-            processBlockBypassedImpl (buffer);
-        else
-            juce::AudioProcessor::processBlockBypassed (buffer, midi);
-    }
-
-    void BaseProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
-    {
-        if (getLatencySamples() != 0)
-            processBlockBypassedImpl (buffer);
-        else
-            juce::AudioProcessor::processBlockBypassed (buffer, midi);
-    }
-
-    bool BaseProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
-    {
-        const auto& in = layouts.getMainInputChannelSet();
-        const auto& out = layouts.getMainOutputChannelSet();
-        return ! in.isDisabled() && ! out.isDisabled() && in.size() <= 2 && out.size() <= 2 && in == out;
-    }
-
-    juce::AudioProcessorEditor* BaseProcessor::createEditor()
-    {
-        return new juce::GenericAudioProcessorEditor (*this);
-    }
-
-    //==============================================================================
-    void BaseProcessor::addParameter (int index, std::unique_ptr<juce::RangedAudioParameter> parameter, float sentValue)
-    {
-        const auto id = parameter->paramID;
-        parameterState.createAndAddParameter (std::move (parameter));
-        rawParameterValues[index] = parameterState.getRawParameterValue (id);
-        sentParameterValues[index] = sentValue;
-        parameterIds[index] = id;
-        ++numParameters;
-    }
-
-    void BaseProcessor::createFloatParameter (int index, const juce::String& name, float defaultValue, ValueToText valueToText, TextToValue textToValue, int isMeta)
-    {
-        auto attributes = juce::AudioParameterFloatAttributes()
-                              .withStringFromValueFunction (std::move (valueToText))
-                              .withValueFromStringFunction (std::move (textToValue))
-                              .withMeta (isMeta != 0);
-        addParameter (index,
-                      std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { name, 1 },
-                                                                   name,
-                                                                   juce::NormalisableRange<float> (0.0f, 1.0f),
-                                                                   defaultValue,
-                                                                   attributes),
-                      defaultValue);
-    }
-
-    void BaseProcessor::createChoicesParameter (int index, const juce::String& name, const juce::StringArray& choices, int defaultIndex)
-    {
-        addParameter (index,
-                      std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { name, 1 }, name, choices, defaultIndex),
-                      (float) defaultIndex);
-    }
-
-    juce::RangedAudioParameter* BaseProcessor::parameterAt (int index) const
-    {
-        return parameterState.getParameter (parameterIds[index]);
-    }
-
-    void BaseProcessor::updateParameters() noexcept
-    {
-        for (int i = 0; i < numParameters; ++i)
+        const float a = rawParameterValues[i]->load (std::memory_order_relaxed);
+        if (forceParameterUpdate || std::abs (sentParameterValues[i] - a) >= 0.0001f)
         {
-            const float a = rawParameterValues[i]->load (std::memory_order_relaxed);
-            if (forceParameterUpdate || std::abs (sentParameterValues[i] - a) >= 0.0001f)
-            {
-                sentParameterValues[i] = a;
-                dsp->parameterChanged (i, a);
-                parameterChanged (i, a);
-            }
-        }
-        forceParameterUpdate = false;
-    }
-
-    void BaseProcessor::parameterChanged (int, float) {}
-
-    void BaseProcessor::setParameterValue (int index, float value)
-    {
-        if (auto* parameter = parameterAt (index))
-        {
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost (value);
-            parameter->endChangeGesture();
+            sentParameterValues[i] = a;
+            dsp->parameterChanged (i, a);
+            parameterChanged (i, a);
         }
     }
+    forceParameterUpdate = false;
+}
 
-    //==============================================================================
-    int BaseProcessor::clampedProgram (int index) const noexcept
+void BaseProcessor::parameterChanged (int, float) {}
+
+void BaseProcessor::setParameterValue (int index, float value)
+{
+    if (auto* parameter = parameterAt (index))
     {
-        return index >= numPresets ? numPresets - 1 : std::max (index, 0);
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (value);
+        parameter->endChangeGesture();
+    }
+}
+
+//==============================================================================
+int BaseProcessor::clampedProgram (int index) const noexcept
+{
+    return index >= numPresets ? numPresets - 1 : std::max (index, 0);
+}
+
+int BaseProcessor::getNumPrograms()
+{
+    return numPresets;
+}
+
+int BaseProcessor::getCurrentProgram()
+{
+    return currentProgram;
+}
+
+void BaseProcessor::setCurrentProgram (int index)
+{
+    if (!ignoreProgramChange && numPresets > 0)
+    {
+        currentProgram = clampedProgram (index);
+        const auto& preset = presets[currentProgram];
+
+        for (int k = 0; k < preset.numValues; ++k)
+            if (auto* parameter = parameterAt (k))
+                parameter->setValueNotifyingHost (preset.values[k]);
     }
 
-    int BaseProcessor::getNumPrograms()
+    ignoreProgramChange = false;
+}
+
+const juce::String BaseProcessor::getProgramName (int index)
+{
+    return numPresets > 0 ? presets[clampedProgram (index)].name : juce::String();
+}
+
+//==============================================================================
+void BaseProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    const auto state = parameterState.copyState();
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destination);
+}
+
+void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || !xml->hasTagName (parameterState.state.getType().toString()))
+        return;
+
+    // The root tag was matched without regard to case; the tree keeps its own type.
+    juce::ValueTree newState (parameterState.state.getType());
+    newState.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
+
+    // A parameter that the blob does not name keeps its current value: give it a child that
+    // says so, appended at the end in the tree's own (ID) order, before the tree reconnects
+    // its parameters. Left to itself the tree would reset such a parameter to its default.
+    juce::StringArray missing;
+    for (int i = 0; i < numParameters; ++i)
+        if (!newState.getChildWithProperty ("id", parameterIds[i]).isValid())
+            missing.add (parameterIds[i]);
+    std::sort (missing.begin(), missing.end(), [] (const juce::String& a, const juce::String& b)
+               { return a.compare (b) < 0; });
+
+    for (const auto& id : missing)
     {
-        return numPresets;
+        juce::ValueTree child ("PARAM");
+        child.setProperty ("id", id, nullptr);
+        child.setProperty ("value", parameterState.getRawParameterValue (id)->load(), nullptr);
+        newState.appendChild (child, nullptr);
     }
 
-    int BaseProcessor::getCurrentProgram()
-    {
-        return currentProgram;
-    }
-
-    void BaseProcessor::setCurrentProgram (int index)
-    {
-        if (! ignoreProgramChange && numPresets > 0)
-        {
-            currentProgram = clampedProgram (index);
-            const auto& preset = presets[currentProgram];
-
-            for (int k = 0; k < preset.numValues; ++k)
-                if (auto* parameter = parameterAt (k))
-                    parameter->setValueNotifyingHost (preset.values[k]);
-        }
-
-        ignoreProgramChange = false;
-    }
-
-    const juce::String BaseProcessor::getProgramName (int index)
-    {
-        return numPresets > 0 ? presets[clampedProgram (index)].name : juce::String();
-    }
-
-    //==============================================================================
-    void BaseProcessor::getStateInformation (juce::MemoryBlock& destination)
-    {
-        const auto state = parameterState.copyState();
-        if (const auto xml = state.createXml())
-            copyXmlToBinary (*xml, destination);
-    }
-
-    void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
-    {
-        const auto xml = getXmlFromBinary (data, sizeInBytes);
-        if (xml == nullptr || ! xml->hasTagName (parameterState.state.getType().toString()))
-            return;
-
-        // The root tag was matched without regard to case; the tree keeps its own type.
-        juce::ValueTree newState (parameterState.state.getType());
-        newState.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
-
-        // A parameter that the blob does not name keeps its current value: give it a child that
-        // says so, appended at the end, before the tree reconnects its parameters.
-        for (int i = 0; i < numParameters; ++i)
-        {
-            if (! newState.getChildWithProperty ("id", parameterIds[i]).isValid())
-            {
-                juce::ValueTree child ("PARAM");
-                child.setProperty ("id", parameterIds[i], nullptr);
-                child.setProperty ("value", rawParameterValues[i]->load(), nullptr);
-                newState.appendChild (child, nullptr);
-            }
-        }
-
-        parameterState.replaceState (newState);
-    }
+    parameterState.replaceState (newState);
+}
 } // namespace VNT

@@ -10,83 +10,83 @@
 
 namespace VNT
 {
-    // The host-facing processor shared by the maker's plug-ins. It owns the parameter tree, the
-    // factory presets and the saved state, and forwards all audio work to its engine.
-    class BaseProcessor : public juce::AudioProcessor
-    {
-    public:
-        static constexpr int maxParameters = 64;
-        static constexpr int maxPresets = 32;
+// The host-facing processor shared by the maker's plug-ins. It owns the parameter tree, the
+// factory presets and the saved state, and forwards all audio work to its engine.
+class BaseProcessor : public juce::AudioProcessor
+{
+public:
+    static constexpr int maxParameters = 64;
+    static constexpr int maxPresets = 32;
 
-        using ValueToText = std::function<juce::String (float, int)>;
-        using TextToValue = std::function<float (const juce::String&)>;
+    using ValueToText = std::function<juce::String (float, int)>;
+    using TextToValue = std::function<float (const juce::String&)>;
 
-        explicit BaseProcessor (const BusesProperties& buses);
-        ~BaseProcessor() override;
+    explicit BaseProcessor (const BusesProperties& buses);
+    ~BaseProcessor() override;
 
-        //==============================================================================
-        const juce::String getName() const override;
-        void prepareToPlay (double sampleRate, int maximumBlockSize) override;
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-        void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
-        void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-        void processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
-        bool supportsDoublePrecisionProcessing() const override { return true; }
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        bool isMidiEffect() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override;
-        bool hasEditor() const override { return true; }
-        int getNumPrograms() override;
-        int getCurrentProgram() override;
-        void setCurrentProgram (int index) override;
-        const juce::String getProgramName (int index) override;
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock& destination) override;
-        void setStateInformation (const void* data, int sizeInBytes) override;
-        bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
+    bool supportsDoublePrecisionProcessing() const override { return true; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-        //==============================================================================
-        virtual void createParameters() = 0;
-        virtual void parameterChanged (int index, float value);
-        virtual void createPresets() {}
-        virtual void setParameterValue (int index, float value);
+    //==============================================================================
+    virtual void createParameters() = 0;
+    virtual void parameterChanged (int index, float value);
+    virtual void createPresets() {}
+    virtual void setParameterValue (int index, float value);
 
-        void createFloatParameter (int index, const juce::String& name, float defaultValue, ValueToText valueToText, TextToValue textToValue, int isMeta);
-        void createChoicesParameter (int index, const juce::String& name, const juce::StringArray& choices, int defaultIndex);
-        void updateParameters() noexcept;
+    void createFloatParameter (int index, const juce::String& name, float defaultValue, ValueToText valueToText, TextToValue textToValue, int isMeta);
+    void createChoicesParameter (int index, const juce::String& name, const juce::StringArray& choices, int defaultIndex);
+    void updateParameters() noexcept;
 
-        //==============================================================================
-        bool ignoreProgramChange = true;
-        bool forceParameterUpdate = false;
-        std::atomic<float>* rawParameterValues[maxParameters] {};
-        float sentParameterValues[maxParameters] {};
-        int numParameters = 0;
-        Preset presets[maxPresets];
-        int numPresets = 0;
-        int currentProgram = 0;
-        BaseDsp* dsp = nullptr;
-        juce::AudioProcessorValueTreeState parameterState;
-        juce::String parameterIds[maxParameters];
-        std::atomic<double> preparedSampleRate { 0.0 };
-        std::atomic<int> preparedBlockSize { 0 };
-        std::atomic<int> preparedNumInputs { 0 };
-        std::atomic<int> preparedNumOutputs { 0 };
+    //==============================================================================
+    bool ignoreProgramChange = true;
+    bool forceParameterUpdate = false;
+    std::atomic<float>* rawParameterValues[maxParameters]{};
+    float sentParameterValues[maxParameters]{};
+    int numParameters = 0;
+    Preset presets[maxPresets];
+    int numPresets = 0;
+    int currentProgram = 0;
+    BaseDsp* dsp = nullptr;
+    juce::AudioProcessorValueTreeState parameterState;
+    juce::String parameterIds[maxParameters];
+    std::atomic<double> preparedSampleRate{ 0.0 };
+    std::atomic<int> preparedBlockSize{ 0 };
+    std::atomic<int> preparedNumInputs{ 0 };
+    std::atomic<int> preparedNumOutputs{ 0 };
 
-    protected:
-        // Gives the tree its state; call once every parameter exists.
-        void initialiseState (const juce::Identifier& stateType);
+protected:
+    // Gives the tree its state; call once every parameter exists.
+    void initialiseState (const juce::Identifier& stateType);
 
-    private:
-        template <typename Sample>
-        void processBlockBypassedImpl (juce::AudioBuffer<Sample>& buffer);
+private:
+    template <typename Sample>
+    void processBlockBypassedImpl (juce::AudioBuffer<Sample>& buffer);
 
-        void addParameter (int index, std::unique_ptr<juce::RangedAudioParameter> parameter, float sentValue);
-        juce::RangedAudioParameter* parameterAt (int index) const;
-        int clampedProgram (int index) const noexcept;
+    void addParameter (int index, std::unique_ptr<juce::RangedAudioParameter> parameter, float sentValue);
+    juce::RangedAudioParameter* parameterAt (int index) const;
+    int clampedProgram (int index) const noexcept;
 
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseProcessor)
-    };
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseProcessor)
+};
 } // namespace VNT

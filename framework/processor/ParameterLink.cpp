@@ -35,7 +35,7 @@ void ParameterLink::parameterChanged (const juce::String& parameterID, float new
     const float n = changed->convertTo0to1 (newValue);
     const int slot = isFirst ? 0 : 1;
 
-    if (updating || ! active)
+    if (updating || !active)
     {
         lastValues[slot] = n;
         return;

@@ -4,14 +4,14 @@
 
 namespace VNT
 {
-    // A factory preset: normalised values for the first numValues parameters.
-    struct Preset
-    {
-        static constexpr int maxValues = 64;
+// A factory preset: normalised values for the first numValues parameters.
+struct Preset
+{
+    static constexpr int maxValues = 64;
 
-        int index = 0;
-        juce::String name;
-        float values[maxValues] {};
-        int numValues = 0;
-    };
+    int index = 0;
+    juce::String name;
+    float values[maxValues]{};
+    int numValues = 0;
+};
 } // namespace VNT
