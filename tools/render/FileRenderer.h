@@ -1,0 +1,34 @@
+#pragma once
+
+#include "RenderOptions.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+namespace Render
+{
+// Streams a file through a prepared processor block by block, as a host would, and writes the
+// result to a temporary file that replaces OUTPUT only when everything succeeded.
+class FileRenderer
+{
+public:
+    FileRenderer (juce::AudioProcessor& processorToUse, const Options& optionsToUse);
+
+    // Throws UsageError for bad input or output, std::runtime_error for anything else.
+    void run (const std::atomic<bool>& cancelled);
+
+private:
+    std::unique_ptr<juce::AudioFormatReader> openInput();
+    std::unique_ptr<juce::AudioFormatWriter> openOutput (const juce::File& file, double sampleRate, int numChannels);
+    void checkOutputPath() const;
+
+    template <typename Sample>
+    void render (juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer, const std::atomic<bool>& cancelled);
+
+    juce::AudioProcessor& processor;
+    const Options& options;
+    juce::AudioFormatManager formats;
+};
+} // namespace Render

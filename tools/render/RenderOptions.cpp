@@ -1,0 +1,158 @@
+#include "RenderOptions.h"
+
+namespace Render
+{
+namespace
+{
+    // Strict number parsing: the whole text must be the number.
+    double parseNumber (const juce::String& option, const juce::String& text, double minimum, double maximum)
+    {
+        const auto trimmed = text.trim();
+        const auto utf8 = trimmed.toStdString();
+        char* end = nullptr;
+        const double value = std::strtod (utf8.c_str(), &end);
+        if (utf8.empty() || end != utf8.c_str() + utf8.size() || !std::isfinite (value) || value < minimum || value > maximum)
+            throw UsageError (option.toStdString() + " needs a number from " + juce::String (minimum).toStdString() + " to "
+                              + juce::String (maximum).toStdString() + ", not '" + text.toStdString() + "'");
+        return value;
+    }
+
+    int parseInteger (const juce::String& option, const juce::String& text, int minimum, int maximum)
+    {
+        const double value = parseNumber (option, text, minimum, maximum);
+        if (value != std::floor (value))
+            throw UsageError (option.toStdString() + " needs a whole number, not '" + text.toStdString() + "'");
+        return (int) value;
+    }
+} // namespace
+
+Options parseArguments (const juce::StringArray& args)
+{
+    Options options;
+    juce::StringArray positional;
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+        auto value = [&]() -> juce::String
+        {
+            if (i + 1 >= args.size())
+                throw UsageError (arg.toStdString() + " needs a value (see --help)");
+            return args[++i];
+        };
+
+        if (arg == "--help" || arg == "-h")
+            options.help = true;
+        else if (arg == "--list-presets")
+            options.listPresets = true;
+        else if (arg == "--list-parameters")
+            options.listParameters = true;
+        else if (arg == "--preset")
+            options.preset = value();
+        else if (arg == "--set")
+        {
+            const auto setting = value();
+            if (!setting.contains ("="))
+                throw UsageError ("--set needs ID=TEXT, for example \"Rec Level=6 dB\", not '" + setting.toStdString() + "'");
+            options.settings.emplace_back (setting.upToFirstOccurrenceOf ("=", false, false).trim(),
+                                           setting.fromFirstOccurrenceOf ("=", false, false).trim());
+        }
+        else if (arg == "--state")
+            options.state = juce::File::getCurrentWorkingDirectory().getChildFile (value());
+        else if (arg == "--bits")
+        {
+            const auto bits = value();
+            options.formatGiven = true;
+            if (bits == "16")
+                options.format = SampleFormat::int16;
+            else if (bits == "24")
+                options.format = SampleFormat::int24;
+            else if (bits == "32f")
+                options.format = SampleFormat::float32;
+            else
+                throw UsageError ("--bits accepts 16, 24 or 32f, not '" + bits.toStdString() + "'");
+        }
+        else if (arg == "--keep-latency")
+            options.keepLatency = true;
+        else if (arg == "--tail")
+            options.tailSeconds = parseNumber (arg, value(), 0.0, 3600.0);
+        else if (arg == "--block")
+            options.blockSize = parseInteger (arg, value(), 1, 65536);
+        else if (arg == "--double")
+            options.doublePrecision = true;
+        else if (arg == "--seed")
+            options.seed = (uint32_t) parseNumber (arg, value(), 1.0, 4294967295.0);
+        else if (arg == "--quiet" || arg == "-q")
+            options.quiet = true;
+        else if (arg == "--force" || arg == "-f")
+            options.force = true;
+        else if (arg == "--write-demo")
+            options.demoOutput = juce::File::getCurrentWorkingDirectory().getChildFile (value());
+        else if (arg.startsWith ("-") && arg.length() > 1)
+            throw UsageError ("unknown option '" + arg.toStdString() + "' (see --help)");
+        else
+            positional.add (arg);
+    }
+
+    if (options.help || options.listPresets || options.listParameters || options.demoOutput)
+    {
+        if (!positional.isEmpty() && !(options.help))
+            throw UsageError ("unexpected argument '" + positional[0].toStdString() + "'");
+        return options;
+    }
+
+    if (positional.size() != 2)
+        throw UsageError ("expected INPUT and OUTPUT files (see --help)");
+
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    options.input = cwd.getChildFile (positional[0]);
+    options.output = cwd.getChildFile (positional[1]);
+    return options;
+}
+
+juce::String helpText()
+{
+    return R"(calvora-render: runs audio files through the Calvora tape machine.
+
+Usage:
+  calvora-render INPUT OUTPUT [options]
+  calvora-render --list-presets | --list-parameters [--preset ... --set ... --state ...]
+  calvora-render --write-demo FILE
+
+INPUT is a WAV, AIFF, FLAC or Ogg Vorbis file, mono or stereo. OUTPUT is written as WAV or FLAC
+(by its extension) at the input's sample rate. By default the output is time-aligned with the
+input: the machine's 32-sample latency is compensated and the end is flushed, so both have the
+same length.
+
+Settings (applied in this order):
+  --state FILE        load a plug-in state saved by a host
+  --preset NAME|INDEX apply a factory preset (see --list-presets)
+  --set "ID=TEXT"     set a parameter from its text, as typed into a host, e.g.
+                      --set "Rec Level=6 dB" --set "Tape Type=Blue" --set "Wow Flutter=4.5"
+                      (repeatable; see --list-parameters)
+
+Output:
+  --bits 16|24|32f    sample format (default 24; FLAC takes 16 or 24)
+  --keep-latency      write the raw stream, 32 samples late, without compensation
+  --tail SECONDS      append this much processed silence
+  --force             replace an existing OUTPUT (it is never the INPUT)
+
+Processing:
+  --block N           host block size (default 512)
+  --double            use the double-precision path
+  --seed N            seed the tape-noise generator (1..4294967295) for repeatable renders
+
+Other:
+  --quiet             no progress bar
+  --list-presets      list the factory presets
+  --list-parameters   list parameters: ID, kind, range or choices, default, current value
+  --write-demo FILE   synthesise a short demo signal (drums, bass, chord) as a WAV file
+  --help              this text
+
+The output is written to a temporary file beside OUTPUT and renamed into place when complete,
+so a failed or interrupted render leaves nothing half-written.
+
+Exit status: 0 success, 2 usage or input error, 1 any other failure.
+)";
+}
+} // namespace Render

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace Render
+{
+// A problem with what the user asked for: reported in one line, exit status 2.
+struct UsageError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+enum class SampleFormat
+{
+    int16,
+    int24,
+    float32
+};
+
+struct Options
+{
+    juce::File input, output;
+    std::optional<juce::String> preset;
+    std::vector<std::pair<juce::String, juce::String>> settings; // ID, value text
+    std::optional<juce::File> state;
+    std::optional<juce::File> demoOutput;
+    SampleFormat format = SampleFormat::int24;
+    bool formatGiven = false;
+    bool keepLatency = false;
+    double tailSeconds = 0.0;
+    int blockSize = 512;
+    bool doublePrecision = false;
+    std::optional<uint32_t> seed;
+    bool quiet = false;
+    bool force = false;
+    bool help = false;
+    bool listPresets = false;
+    bool listParameters = false;
+};
+
+// Parses the command line (without the program name). Throws UsageError.
+Options parseArguments (const juce::StringArray& args);
+
+juce::String helpText();
+} // namespace Render
