@@ -16,3 +16,16 @@ install_bundle() {
 install_bundle "$artefacts/VST3/Calvora.vst3" "$HOME/.vst3"
 install_bundle "$artefacts/LV2/Calvora.lv2" "$HOME/.lv2"
 echo "standalone application: $artefacts/Standalone/Calvora"
+
+# A demo: a synthesised groove through every factory preset.
+render="$root/build/tools/render/calvora-render"
+out="$root/out"
+mkdir -p "$out"
+"$render" --write-demo "$out/demo-dry.wav" --force >/dev/null
+echo "wrote $out/demo-dry.wav"
+while read -r index name; do
+    slug=$(tr 'A-Z ' 'a-z-' <<<"$name")
+    target="$out/demo-$index-$slug.wav"
+    "$render" "$out/demo-dry.wav" "$target" --preset "$index" --force --quiet
+    echo "wrote $target"
+done < <("$render" --list-presets)

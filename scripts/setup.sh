@@ -14,6 +14,7 @@ packages=(
     libjpeg-dev libpng-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev
     libeigen3-dev libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth clang-format
+    lilv-utils jalv jackd2
 )
 
 missing=()
