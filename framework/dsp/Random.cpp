@@ -4,15 +4,87 @@
 
 namespace VNT::DSP
 {
-    namespace
+namespace
+{
+    uint32_t initialSeed()
     {
-        uint32_t initialSeed()
-        {
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds> (
-                std::chrono::steady_clock::now().time_since_epoch());
-            return (uint32_t) ms.count() | 1u; // never zero, or xorshift would stay at zero
-        }
-    } // namespace
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds> (
+            std::chrono::steady_clock::now().time_since_epoch());
+        return (uint32_t) ms.count() | 1u; // never zero, or xorshift would stay at zero
+    }
 
-    uint32_t seed = initialSeed();
+    // Xorshift is linear over the bits of its state, so ten steps at once are one 32 x 32 bit
+    // matrix, applied here byte by byte from tables. That breaks the generator's serial chain:
+    // each nrand() value's own ten steps no longer wait for the previous value's.
+    struct TenSteps
+    {
+        uint32_t bytes[4][256]{};
+
+        constexpr TenSteps()
+        {
+            uint32_t columns[32]{};
+            for (int bit = 0; bit < 32; ++bit)
+            {
+                uint32_t x = 1u << bit;
+                for (int i = 0; i < 10; ++i)
+                    x = xorshift (x);
+                columns[bit] = x;
+            }
+            for (int b = 0; b < 4; ++b)
+                for (int v = 0; v < 256; ++v)
+                    for (int bit = 0; bit < 8; ++bit)
+                        if ((v >> bit) & 1)
+                            bytes[b][v] ^= columns[8 * b + bit];
+        }
+
+        uint32_t operator() (uint32_t x) const noexcept
+        {
+            return bytes[0][x & 0xffu] ^ bytes[1][(x >> 8) & 0xffu] ^ bytes[2][(x >> 16) & 0xffu] ^ bytes[3][x >> 24];
+        }
+    };
+
+    constexpr TenSteps tenSteps;
+
+    using U32x4 = uint32_t __attribute__ ((vector_size (16)));
+    using I32x4 = int32_t __attribute__ ((vector_size (16)));
+    using F64x4 = double __attribute__ ((vector_size (32)));
+} // namespace
+
+uint32_t seed = initialSeed();
+
+void nrandBlock (double* out, int count) noexcept
+{
+    uint32_t x = seed;
+    int i = 0;
+
+    // Four values side by side. The sum of ten draws is an integer below 2^36, so summing the
+    // integers and scaling once gives exactly the sum of the ten scaled draws; the halves are
+    // summed apart so that no 32-bit lane overflows.
+    for (; i + 4 <= count; i += 4)
+    {
+        const uint32_t x1 = tenSteps (x);
+        const uint32_t x2 = tenSteps (x1);
+        const uint32_t x3 = tenSteps (x2);
+        U32x4 state = { x, x1, x2, x3 };
+        U32x4 low = {}, high = {};
+        for (int step = 0; step < 10; ++step)
+        {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            low += state & 0xffffu;
+            high += state >> 16;
+        }
+        const F64x4 sums = __builtin_convertvector((I32x4) high, F64x4) * 65536.0
+                           + __builtin_convertvector((I32x4) low, F64x4);
+        const F64x4 values = sums * NORM * SCALE;
+        for (int k = 0; k < 4; ++k)
+            out[i + k] = values[k];
+        x = tenSteps (x3);
+    }
+
+    seed = x;
+    for (; i < count; ++i)
+        out[i] = nrand();
+}
 } // namespace VNT::DSP

@@ -1,0 +1,145 @@
+#include "CalvoraDsp.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
+// The engine on 512-frame stereo blocks of white noise at -12 dBFS peak, with the controls at rest
+// (after a few seconds of warm-up) or kept gliding. Reports nanoseconds per stereo frame and the
+// real-time factor: seconds of audio processed per second of one core.
+
+namespace
+{
+constexpr int blockSize = 512;
+constexpr int numChannels = 2;
+
+enum class Controls
+{
+    defaults,
+    wowFlutter,
+    gliding
+};
+
+// The parameter values the processor sends after a preparation, with the defaults.
+void sendDefaults (VNT::CalvoraDsp& dsp, float wowFlutter)
+{
+    const float values[10] = { 1.0f, 0.5f, 0.5f, 0.0f, 1.0f, 2.0f, 1.0f, wowFlutter, 1.0f, 1.0f };
+    for (int i = 0; i < 10; ++i)
+        dsp.parameterChanged (i, values[i]);
+}
+
+template <typename Sample>
+std::vector<Sample> makeNoise (size_t length)
+{
+    std::vector<Sample> noise (length);
+    uint32_t x = 22222u;
+    for (auto& v : noise)
+    {
+        x = x * 1664525u + 1013904223u;
+        v = (Sample) (0.25118864315095796 * ((double) x / 2147483648.0 - 1.0));
+    }
+    return noise;
+}
+
+template <typename Sample>
+void process (VNT::CalvoraDsp& dsp, Sample* const* channels)
+{
+    if constexpr (std::is_same_v<Sample, float>)
+        dsp.processFloat (blockSize, channels, channels);
+    else
+        dsp.processDouble (blockSize, channels, channels);
+}
+
+template <typename Sample>
+void engine (benchmark::State& state, double sampleRate, Controls controls)
+{
+#if defined(__SSE2__)
+    _mm_setcsr (_mm_getcsr() | 0x8040); // flush to zero, as the plug-in wrapper runs blocks
+#endif
+    auto dsp = std::make_unique<VNT::CalvoraDsp>();
+    dsp->prepareToPlay (sampleRate, blockSize, numChannels, numChannels);
+    sendDefaults (*dsp, controls == Controls::wowFlutter ? 1.0f : 0.0f);
+
+    const size_t sourceLength = (size_t) blockSize * 512;
+    const auto source = makeNoise<Sample> (sourceLength * numChannels);
+    std::vector<Sample> buffer ((size_t) blockSize * numChannels);
+    Sample* channels[numChannels] = { buffer.data(), buffer.data() + blockSize };
+
+    size_t position = 0;
+    const auto nextBlock = [&]
+    {
+        for (int c = 0; c < numChannels; ++c)
+            std::copy_n (source.data() + c * sourceLength + position, blockSize, channels[c]);
+        position = (position + blockSize) % sourceLength;
+    };
+
+    // Let the controls glide to rest first.
+    for (int i = 0; i < (int) (4.0 * sampleRate / blockSize); ++i)
+    {
+        nextBlock();
+        process (*dsp, channels);
+    }
+
+    float record = 0.5f;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        nextBlock();
+        if (controls == Controls::gliding)
+        {
+            record = record == 0.5f ? 0.6f : 0.5f;
+            dsp->parameterChanged (1, record);
+        }
+        state.ResumeTiming();
+
+        process (*dsp, channels);
+        benchmark::DoNotOptimize (buffer.data());
+    }
+
+    const double frames = (double) state.iterations() * blockSize;
+    state.counters["ns_per_frame"] = benchmark::Counter (frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime_factor"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
+}
+
+void registerAll()
+{
+    struct Case
+    {
+        const char* name;
+        double rate;
+        Controls controls;
+    };
+    const Case cases[] = {
+        { "44k1_default", 44100.0, Controls::defaults },
+        { "44k1_wow", 44100.0, Controls::wowFlutter },
+        { "48k_default", 48000.0, Controls::defaults },
+        { "48k_wow", 48000.0, Controls::wowFlutter },
+        { "96k_default", 96000.0, Controls::defaults },
+        { "96k_wow", 96000.0, Controls::wowFlutter },
+        { "192k_default", 192000.0, Controls::defaults },
+        { "192k_wow", 192000.0, Controls::wowFlutter },
+        { "44k1_gliding", 44100.0, Controls::gliding },
+    };
+
+    for (const auto& c : cases)
+    {
+        benchmark::RegisterBenchmark ((std::string ("double/") + c.name).c_str(), engine<double>, c.rate, c.controls);
+        benchmark::RegisterBenchmark ((std::string ("float/") + c.name).c_str(), engine<float>, c.rate, c.controls);
+    }
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    registerAll();
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
