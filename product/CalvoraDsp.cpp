@@ -50,6 +50,9 @@ CalvoraDsp::CalvoraDsp (BaseProcessor* owner)
     downHistory = new DSP::CircularBuffer();
     dryDelay = new DSP::CircularBuffer();
     wowDelay = new DSP::CircularBuffer();
+#if defined(__x86_64__) || defined(__i386__)
+    wideVectors = __builtin_cpu_supports ("avx2");
+#endif
     applyDefaultParameterState();
 }
 
@@ -59,11 +62,6 @@ CalvoraDsp::~CalvoraDsp()
     delete downHistory;
     delete dryDelay;
     delete wowDelay;
-}
-
-int CalvoraDsp::numChannels() const noexcept
-{
-    return std::clamp (std::min (numInputs, numOutputs), 0, maxChannels);
 }
 
 void CalvoraDsp::prepareToPlay (double newSampleRate, int newBlockSize, int newNumInputs, int newNumOutputs)
@@ -166,19 +164,14 @@ void CalvoraDsp::designOversampling()
     oversampling = sampleRate < 50000.0 ? 4 : (sampleRate < 100000.0 ? 2 : 1);
     DSP::designOversamplingFilters (oversampling, upCoeffs, downCoeffs);
 
-    // The interpolator reads its history oldest first, so its taps are reversed; two phases
-    // share one vector (a lone phase fills the first lane).
+    // The interpolator reads its history oldest first, so its taps are reversed.
     const int n = oversampling;
     for (int m = 0; m < upTaps; ++m)
     {
         const int j = upTaps - 1 - m;
         upKernelSingle[m] = upCoeffs[j];
-        for (int pair = 0; pair < maxOversampling / 2; ++pair)
-        {
-            const int i0 = 2 * pair, i1 = 2 * pair + 1;
-            upKernel[m][pair] = DSP::Vec2{ i0 < n ? upCoeffs[i0 * upTaps + j] : 0.0,
-                                           i1 < n ? upCoeffs[i1 * upTaps + j] : 0.0 };
-        }
+        for (int i = 0; i < maxOversampling; ++i)
+            upKernel[m][i] = i < n ? upCoeffs[i * upTaps + j] : 0.0;
     }
 
     // The decimator reads cells w + 1 ... w + L of its mirrored row: ages L - 1 down to 1,

@@ -4,6 +4,8 @@
 #include "dsp/CircularBuffer.h"
 #include "dsp/Simd.h"
 
+#include <algorithm>
+
 namespace VNT
 {
 // The tape machine's signal engine: record side, oversampled saturation with wow and flutter,
@@ -153,7 +155,9 @@ private:
         alignas (16) DSP::Vec2 controls[chunkSize][numControls];
     };
 
-    int numChannels() const noexcept;
+    friend class TapeChain;
+
+    int numChannels() const noexcept { return std::clamp (std::min (numInputs, numOutputs), 0, maxChannels); }
     void applyDefaultParameterState();
     void designFixedFilters();
     void designOversampling();
@@ -164,40 +168,31 @@ private:
     void process (int numFrames, const Sample* const* inputs, Sample* const* outputs) noexcept;
     template <typename Sample>
     void processBypassed (int numFrames, const Sample* const* inputs, Sample* const* outputs) noexcept;
-
     template <typename Sample>
     void readInput (int count, const Sample* const* inputs, int offset) noexcept;
     template <typename Sample>
     void writeOutput (int count, Sample* const* outputs, int offset) noexcept;
     bool smoothControls (int count) noexcept;
-    template <int factor, int rowStep>
-    void runChain (int count) noexcept;
-    template <int rowStep>
-    void recordSide (int count, int pair) noexcept;
-    template <int factor>
-    void interpolate (int count, int channel) noexcept;
-    template <int factor, int rowStep>
-    void modulateWow (int count) noexcept;
-    template <int factor, int rowStep>
-    void saturate (int count, int pair) noexcept;
-    template <int factor>
-    void decimate (int count, int channel) noexcept;
-    template <int rowStep>
-    void playbackSide (int count, int pair) noexcept;
-    void makeHum (int count) noexcept;
     void updateMeters (int count) noexcept;
 
     ChannelStates states{};
     alignas (16) double meterHistory[4][2]{}; // x-1, x-2, y-1, y-2 for left and right
     double speedFactor = 0.0;                 // the one the wow oscillators were last set for
 
-    // The oversampling filters rearranged for the inner loops: the interpolator's taps in
-    // reading order with two phases per vector, the decimator's taps in reading order, and the
-    // saturation table as (value, step to the next value) pairs.
-    alignas (16) DSP::Vec2 upKernel[upTaps][maxOversampling / 2]{};
-    alignas (16) double upKernelSingle[upTaps + 1]{};
-    alignas (16) double downKernel[maxDownTaps + 1]{};
+    // The oversampling filters rearranged for the inner loops, taps in the order the mirrored
+    // rows are read (oldest first): the interpolator's phases side by side per tap (and, for a
+    // single phase, its taps in a row), the decimator's taps; and the saturation table as
+    // (value, step to the next value) pairs.
+    alignas (32) double upKernel[upTaps][maxOversampling]{};
+    alignas (32) double upKernelSingle[upTaps]{};
+    alignas (32) double downKernel[maxDownTaps]{};
     alignas (16) double erfSteps[erfTableSize][2]{};
+
+    // The chain runs with AVX2 instructions where the processor has them; the arithmetic is
+    // the same either way.
+    bool wideVectors = false;
+    // The delay row of the unused lane of an odd channel count.
+    alignas (32) double spareRow[2 * maxDownTaps]{};
 
     Chunk chunk{};
 };

@@ -7,14 +7,15 @@
 #include <cstring>
 
 // The per-sample chain, run a chunk of frames at a time, stage after stage. Within a stage the
-// channels of a pair share one vector, so the recursive filters of both run side by side, and
-// a stage's loop over the chunk lets the processor overlap one frame's work with the next.
-// Every value is what the chain computes frame by frame; only the summation order of the
-// interpolation and decimation sums differs.
+// two channels of a pair share one vector, so their recursive filters run side by side, and a
+// stage's loop over the chunk lets the processor overlap one frame's work with the next. Every
+// value is what the chain computes frame by frame; only the interpolation and decimation sums
+// are added up in another order.
 
 namespace VNT
 {
 using DSP::Vec2;
+using DSP::Vec4;
 
 namespace
 {
@@ -30,55 +31,37 @@ namespace
         return std::isfinite (v) ? v : 0.0;
     }
 
+    template <typename Vector>
     struct Biquad
     {
-        Vec2 b0, b1, a1, b2, a2;
-
-        explicit Biquad (const Vec2* k)
-            : b0 (k[0])
-            , b1 (k[1])
-            , a1 (k[2])
-            , b2 (k[3])
-            , a2 (k[4])
-        {
-        }
-        explicit Biquad (const double* k)
-            : b0 (DSP::splat (k[0]))
-            , b1 (DSP::splat (k[1]))
-            , a1 (DSP::splat (k[2]))
-            , b2 (DSP::splat (k[3]))
-            , a2 (DSP::splat (k[4]))
-        {
-        }
+        Vector b0, b1, a1, b2, a2;
 
         // Transposed direct form II.
-        Vec2 operator() (Vec2 x, Vec2& s1, Vec2& s2) const noexcept
+        VNT_SIMD_INLINE Vector operator() (Vector x, Vector& s1, Vector& s2) const noexcept
         {
-            const Vec2 y = b0 * x + s1;
+            const Vector y = b0 * x + s1;
             s1 = b1 * x - a1 * y + s2;
             s2 = b2 * x - a2 * y;
             return y;
         }
     };
 
+    VNT_SIMD_INLINE Biquad<Vec2> biquad2 (const Vec2* k) noexcept { return { k[0], k[1], k[2], k[3], k[4] }; }
+    VNT_SIMD_INLINE Biquad<Vec2> biquad2 (const double* k) noexcept
+    {
+        return { DSP::splat (k[0]), DSP::splat (k[1]), DSP::splat (k[2]), DSP::splat (k[3]), DSP::splat (k[4]) };
+    }
+    VNT_SIMD_INLINE Vec4 widen (Vec2 v) noexcept { return Vec4{ v[0], v[1], v[0], v[1] }; }
+    VNT_SIMD_INLINE Biquad<Vec4> biquad4 (const Vec2* k) noexcept
+    {
+        return { widen (k[0]), widen (k[1]), widen (k[2]), widen (k[3]), widen (k[4]) };
+    }
+
     struct FirstOrder
     {
         Vec2 b0, b1, a1;
 
-        explicit FirstOrder (const Vec2* k)
-            : b0 (k[0])
-            , b1 (k[1])
-            , a1 (k[2])
-        {
-        }
-        explicit FirstOrder (const double* k)
-            : b0 (DSP::splat (k[0]))
-            , b1 (DSP::splat (k[1]))
-            , a1 (DSP::splat (k[2]))
-        {
-        }
-
-        Vec2 operator() (Vec2 x, Vec2& s) const noexcept
+        VNT_SIMD_INLINE Vec2 operator() (Vec2 x, Vec2& s) const noexcept
         {
             const Vec2 y = b0 * x + s;
             s = b1 * x - a1 * y;
@@ -86,44 +69,488 @@ namespace
         }
     };
 
+    VNT_SIMD_INLINE FirstOrder firstOrder (const Vec2* k) noexcept { return { k[0], k[1], k[2] }; }
+    VNT_SIMD_INLINE FirstOrder firstOrder (const double* k) noexcept
+    {
+        return { DSP::splat (k[0]), DSP::splat (k[1]), DSP::splat (k[2]) };
+    }
+
     // The cubic, used only between its turning points.
     struct Shaper
     {
         Vec2 low, high, c0, c1, c2, c3;
 
-        Shaper (const double* c, double lowLimit, double highLimit)
-            : low (DSP::splat (lowLimit))
-            , high (DSP::splat (highLimit))
-            , c0 (DSP::splat (c[0]))
-            , c1 (DSP::splat (c[1]))
-            , c2 (DSP::splat (c[2]))
-            , c3 (DSP::splat (c[3]))
+        VNT_SIMD_INLINE Vec2 operator() (Vec2 x) const noexcept
         {
-        }
-
-        Vec2 operator() (Vec2 x) const noexcept
-        {
-            x = DSP::min2 (DSP::max2 (x, low), high);
+            x = DSP::vmin (DSP::vmax (x, low), high);
             const Vec2 x2 = x * x;
             return c0 + c1 * x + c2 * x2 + c3 * (x2 * x);
         }
     };
 
-    Vec2 loadPair (const double* p, bool second) noexcept { return Vec2{ p[0], second ? p[1] : 0.0 }; }
+    VNT_SIMD_INLINE double sum (Vec4 v) noexcept { return (v[0] + v[1]) + (v[2] + v[3]); }
+} // namespace
 
-    // Sum of a[m] * b[m] for m < 8 * blocks + 1, in four interleaved vector sums.
-    inline double dot8n1 (const double* a, const double* b, int blocks) noexcept
+// The chain's stages. They are always inlined into one function per oversampling factor and
+// glide state, which is compiled twice: for the baseline instruction set and for AVX2.
+class TapeChain
+{
+public:
+    template <int factor, int rowStep>
+    static VNT_SIMD_INLINE void run (CalvoraDsp& dsp, int count) noexcept
     {
-        Vec2 s0{}, s1{}, s2{}, s3{};
-        for (int i = 0; i < blocks; ++i, a += 8, b += 8)
+        const int nch = dsp.numChannels();
+        if (nch <= 0)
+            return;
+
+        const int pairs = (nch + 1) / 2;
+        for (int p = 0; p < pairs; ++p)
+            recordSide<rowStep> (dsp, count, p);
+        for (int p = 0; p < pairs; ++p)
+            interpolate<factor> (dsp, count, p);
+
+        if (modulateWow<factor, rowStep> (dsp, count))
+            for (int p = 0; p < pairs; ++p)
+                saturate<factor, rowStep, true> (dsp, count, p);
+        else
+            for (int p = 0; p < pairs; ++p)
+                saturate<factor, rowStep, false> (dsp, count, p);
+
+        for (int p = 0; p < pairs; ++p)
+            decimate<factor> (dsp, count, p);
+
+        makeHum (dsp, count);
+        DSP::nrandBlock (dsp.chunk.noise, count * nch); // channel 0 first within each frame
+        for (int p = 0; p < pairs; ++p)
+            playbackSide<rowStep> (dsp, count, p);
+    }
+
+private:
+    static VNT_SIMD_INLINE Shaper shaper (const CalvoraDsp& dsp) noexcept
+    {
+        const double* c = dsp.shaperCoeffs;
+        return { DSP::splat (dsp.shaperLow), DSP::splat (dsp.shaperHigh), DSP::splat (c[0]), DSP::splat (c[1]), DSP::splat (c[2]), DSP::splat (c[3]) };
+    }
+
+    // The delay rows of a channel pair; an odd channel count pairs its last channel with a spare
+    // row whose results are never used.
+    static VNT_SIMD_INLINE double* secondRow (CalvoraDsp& dsp, const DSP::CircularBuffer& buffer, int c0) noexcept
+    {
+        return c0 + 1 < dsp.numChannels() ? buffer.data[c0 + 1] : dsp.spareRow;
+    }
+
+    static VNT_SIMD_INLINE void setPosition (CalvoraDsp& dsp, DSP::CircularBuffer& buffer, int c0, int w) noexcept
+    {
+        buffer.position[c0] = w;
+        if (c0 + 1 < dsp.numChannels())
+            buffer.position[c0 + 1] = w;
+    }
+
+    // Record gain, shaper, DC blocker, emphasis and the tape equaliser.
+    template <int rowStep>
+    static VNT_SIMD_INLINE void recordSide (CalvoraDsp& dsp, int count, int pair) noexcept
+    {
+        const int c0 = 2 * pair;
+        auto& st = dsp.states;
+        auto& chunk = dsp.chunk;
+
+        const Shaper shape = shaper (dsp);
+        const FirstOrder blockDc = firstOrder (dsp.dcBlocker);
+        const Biquad<Vec2> emphasise = biquad2 (dsp.emphasis);
+        const Vec2 meterGain = DSP::splat (inputMeterGain);
+
+        Vec2 dc = DSP::load2 (st.recordDc + c0);
+        Vec2 e1 = DSP::load2 (st.emphasis[0] + c0), e2 = DSP::load2 (st.emphasis[1] + c0);
+        Vec2 q1[5], q2[5];
+        for (int i = 0; i < 5; ++i)
         {
-            s0 += DSP::load2 (a) * DSP::load2 (b);
-            s1 += DSP::load2 (a + 2) * DSP::load2 (b + 2);
-            s2 += DSP::load2 (a + 4) * DSP::load2 (b + 4);
-            s3 += DSP::load2 (a + 6) * DSP::load2 (b + 6);
+            q1[i] = DSP::load2 (st.equaliser[i][0] + c0);
+            q2[i] = DSP::load2 (st.equaliser[i][1] + c0);
         }
-        const Vec2 s = (s0 + s1) + (s2 + s3);
-        return (s[0] + s[1]) + a[0] * b[0];
+        Vec2 lp = DSP::load2 (st.equaliserLowPass + c0);
+
+        for (int f = 0; f < count; ++f)
+        {
+            const Vec2* k = chunk.controls[f * rowStep];
+            Vec2 x = DSP::load2 (&chunk.input[f][c0]) * k[CalvoraDsp::recordGain];
+            x = blockDc (shape (x), dc);
+            DSP::store (&chunk.meterInput[f][c0], x * meterGain);
+
+            x = emphasise (x, e1, e2);
+            x = biquad2 (k + CalvoraDsp::eqHighPass) (x, q1[0], q2[0]);
+            x = biquad2 (k + CalvoraDsp::eqPeak1) (x, q1[1], q2[1]);
+            x = biquad2 (k + CalvoraDsp::eqPeak2) (x, q1[2], q2[2]);
+            x = biquad2 (k + CalvoraDsp::eqPeak3) (x, q1[3], q2[3]);
+            x = biquad2 (k + CalvoraDsp::eqHighShelf) (x, q1[4], q2[4]);
+            x = firstOrder (k + CalvoraDsp::eqLowPass) (x, lp);
+            DSP::store (&chunk.record[f][c0], x);
+        }
+
+        DSP::store (st.recordDc + c0, dc);
+        DSP::store (st.emphasis[0] + c0, e1);
+        DSP::store (st.emphasis[1] + c0, e2);
+        for (int i = 0; i < 5; ++i)
+        {
+            DSP::store (st.equaliser[i][0] + c0, q1[i]);
+            DSP::store (st.equaliser[i][1] + c0, q2[i]);
+        }
+        DSP::store (st.equaliserLowPass + c0, lp);
+    }
+
+    // Polyphase interpolation: each host sample becomes `factor` sub-samples. With several
+    // phases the sum runs over the taps with the phases side by side; a single phase sums its
+    // taps four at a time. Even and odd steps are summed apart to shorten the chains of adds.
+    template <int factor>
+    static VNT_SIMD_INLINE void interpolate (CalvoraDsp& dsp, int count, int pair) noexcept
+    {
+        constexpr int taps = CalvoraDsp::upTaps;
+        const int c0 = 2 * pair;
+        auto& chunk = dsp.chunk;
+        auto& history = *dsp.upHistory;
+        double* row0 = history.data[c0];
+        double* row1 = secondRow (dsp, history, c0);
+        int w = history.position[c0];
+
+        for (int f = 0; f < count; ++f)
+        {
+            row0[w] = row0[w + taps] = chunk.record[f][c0];
+            row1[w] = row1[w + taps] = chunk.record[f][c0 + 1];
+            const double* h0 = row0 + w + 1; // oldest first, the newest at h[taps - 1]
+            const double* h1 = row1 + w + 1;
+            auto& sub = chunk.sub[f];
+
+            if constexpr (factor == 4)
+            {
+                Vec4 a0[4]{}, a1[4]{};
+                for (int m = 0; m < taps - 1; m += 4)
+                {
+                    for (int j = 0; j < 4; ++j)
+                    {
+                        const Vec4 k = DSP::load4 (dsp.upKernel[m + j]);
+                        a0[j] += k * DSP::splat4 (h0[m + j]);
+                        a1[j] += k * DSP::splat4 (h1[m + j]);
+                    }
+                }
+                const Vec4 k = DSP::load4 (dsp.upKernel[taps - 1]);
+                const Vec4 s0 = (a0[0] + a0[1]) + (a0[2] + a0[3]) + k * DSP::splat4 (h0[taps - 1]);
+                const Vec4 s1 = (a1[0] + a1[1]) + (a1[2] + a1[3]) + k * DSP::splat4 (h1[taps - 1]);
+                for (int i = 0; i < 4; ++i)
+                    DSP::store (&sub[i][c0], Vec2{ s0[i], s1[i] });
+            }
+            else if constexpr (factor == 2)
+            {
+                Vec2 even0{}, even1{}, odd0{}, odd1{};
+                for (int m = 0; m < taps - 1; m += 2)
+                {
+                    const Vec2 k0 = DSP::load2 (dsp.upKernel[m]);
+                    const Vec2 k1 = DSP::load2 (dsp.upKernel[m + 1]);
+                    even0 += k0 * DSP::splat (h0[m]);
+                    even1 += k0 * DSP::splat (h1[m]);
+                    odd0 += k1 * DSP::splat (h0[m + 1]);
+                    odd1 += k1 * DSP::splat (h1[m + 1]);
+                }
+                const Vec2 k = DSP::load2 (dsp.upKernel[taps - 1]);
+                const Vec2 s0 = even0 + odd0 + k * DSP::splat (h0[taps - 1]);
+                const Vec2 s1 = even1 + odd1 + k * DSP::splat (h1[taps - 1]);
+                for (int i = 0; i < 2; ++i)
+                    DSP::store (&sub[i][c0], Vec2{ s0[i], s1[i] });
+            }
+            else
+            {
+                const double* kernel = dsp.upKernelSingle;
+                Vec4 even0{}, even1{}, odd0{}, odd1{};
+                for (int m = 0; m < taps - 1; m += 8)
+                {
+                    const Vec4 k0 = DSP::load4 (kernel + m);
+                    const Vec4 k1 = DSP::load4 (kernel + m + 4);
+                    even0 += k0 * DSP::load4 (h0 + m);
+                    even1 += k0 * DSP::load4 (h1 + m);
+                    odd0 += k1 * DSP::load4 (h0 + m + 4);
+                    odd1 += k1 * DSP::load4 (h1 + m + 4);
+                }
+                const double k = kernel[taps - 1];
+                DSP::store (&sub[0][c0], Vec2{ sum (even0 + odd0) + k * h0[taps - 1], sum (even1 + odd1) + k * h1[taps - 1] });
+            }
+
+            if (++w == taps)
+                w = 0;
+        }
+
+        setPosition (dsp, history, c0, w);
+    }
+
+    // The three wow oscillators are the same on every channel, so each sub-sample's delay is
+    // worked out once. With no wow depth the delay is exactly 0 whatever the sines say, so they
+    // are not evaluated (the oscillators still step on). Returns whether any delay of the chunk
+    // may be other than 0.
+    template <int factor, int rowStep>
+    static VNT_SIMD_INLINE bool modulateWow (CalvoraDsp& dsp, int count) noexcept
+    {
+        auto& chunk = dsp.chunk;
+        auto& lfo = dsp.wowLfo;
+
+        bool still = true;
+        for (int f = 0; f < count; ++f)
+            still = still && chunk.controls[f * rowStep][CalvoraDsp::wowDepth][0] == 0.0;
+
+        for (int f = 0; f < count; ++f)
+        {
+            const double sf = chunk.controls[f * rowStep][CalvoraDsp::speed][0] <= 0.5 ? 0.5 : 1.0;
+            if (sf != dsp.speedFactor)
+            {
+                dsp.speedFactor = sf;
+                for (int o = 0; o < 3; ++o)
+                {
+                    lfo[o].frequency = wowFrequencies[o] * sf;
+                    lfo[o].period = 1.0 / lfo[o].frequency;
+                }
+            }
+
+            if (still)
+            {
+                // A loop of plain steps, without the calls that would keep its values in memory.
+                double t0 = lfo[0].accumulator, t1 = lfo[1].accumulator, t2 = lfo[2].accumulator;
+                for (int i = 0; i < factor; ++i)
+                {
+                    t0 = step (t0, lfo[0]);
+                    t1 = step (t1, lfo[1]);
+                    t2 = step (t2, lfo[2]);
+                }
+                lfo[0].accumulator = t0, lfo[1].accumulator = t1, lfo[2].accumulator = t2;
+                continue;
+            }
+
+            const double depth = chunk.controls[f * rowStep][CalvoraDsp::wowDepth][0];
+            for (int i = 0; i < factor; ++i)
+            {
+                const double t0 = lfo[0].advance();
+                const double t1 = lfo[1].advance();
+                const double t2 = lfo[2].advance();
+                double d = 0.0;
+                if (depth != 0.0)
+                    d = ((0.5 * lfo[0].sineAt (t0) + 0.5) + (0.5 * lfo[1].sineAt (t1) + 0.5) + (0.5 * lfo[2].sineAt (t2) + 0.5)) * depth;
+                const int whole = std::min ((int) d, dsp.wowDelayLength); // the bound only guards the row
+                chunk.wowIndex[f][i] = whole;
+                chunk.wowFraction[f][i] = d - (double) whole;
+            }
+        }
+
+        return !still;
+    }
+
+    static VNT_SIMD_INLINE double step (double t, const CalvoraDsp::Oscillator& o) noexcept
+    {
+        t += o.increment;
+        if (__builtin_expect (t >= o.period, 0)) // a branch keeps the wrap off the chain of adds
+            t -= o.period;
+        return t;
+    }
+
+    // Bias-driven saturation and the wow and flutter delay, at the oversampled rate. Both bias
+    // paths of both channels run in one vector: (left +, right +, left -, right -).
+    template <int factor, int rowStep, bool wow>
+    static VNT_SIMD_INLINE void saturate (CalvoraDsp& dsp, int count, int pair) noexcept
+    {
+        const int c0 = 2 * pair;
+        auto& st = dsp.states;
+        auto& chunk = dsp.chunk;
+
+        const Vec4 limit = DSP::splat4 (dsp.saturationLimit);
+        const Vec4 negativeLimit = -limit;
+        const Vec4 scale = DSP::splat4 (dsp.saturationLimitInverse);
+        const Vec4 one = DSP::splat4 (1.0);
+        const Vec4 lastIndex = DSP::splat4 ((double) (CalvoraDsp::erfTableSize - 1));
+        const Vec2 half = DSP::splat (0.5);
+        const double (*steps)[2] = dsp.erfSteps;
+
+        Vec4 s1 = { st.biasPlus[0][c0], st.biasPlus[0][c0 + 1], st.biasMinus[0][c0], st.biasMinus[0][c0 + 1] };
+        Vec4 s2 = { st.biasPlus[1][c0], st.biasPlus[1][c0 + 1], st.biasMinus[1][c0], st.biasMinus[1][c0 + 1] };
+
+        auto& line = *dsp.wowDelay;
+        const int length = line.length;
+        double* row0 = line.data[c0];
+        double* row1 = c0 + 1 < dsp.numChannels() ? line.data[c0 + 1] : nullptr;
+        int w = line.position[c0];
+
+        for (int f = 0; f < count; ++f)
+        {
+            const Vec2* k = chunk.controls[f * rowStep];
+            const Vec2 b = k[CalvoraDsp::biasAmplitude];
+            const Vec4 bias = { b[0], b[1], -b[0], -b[1] };
+            const Biquad<Vec4> filter = biquad4 (k + CalvoraDsp::biasFilter);
+
+            for (int i = 0; i < factor; ++i)
+            {
+                double* sub = &chunk.sub[f][i][c0];
+                const Vec4 u = widen (DSP::load2 (sub)) + bias;
+                const Vec4 y = filter (u, s1, s2);
+
+                // erf (u) / u from the table, linearly interpolated at |y| / 16 of its span.
+                const Vec4 pos = DSP::vmin (DSP::vabs (y) * scale, one) * lastIndex;
+                const DSP::Int4 index = __builtin_convertvector(pos, DSP::Int4);
+                const Vec4 frac = pos - __builtin_convertvector(index, Vec4);
+                // (value, step) of lanes 0 and 2, and of lanes 1 and 3, then regrouped by kind.
+                const Vec4 even = __builtin_shufflevector (DSP::load2 (steps[index[0]]), DSP::load2 (steps[index[2]]), 0, 1, 2, 3);
+                const Vec4 odd = __builtin_shufflevector (DSP::load2 (steps[index[1]]), DSP::load2 (steps[index[3]]), 0, 1, 2, 3);
+                const Vec4 gain = __builtin_shufflevector (even, odd, 0, 4, 2, 6) + __builtin_shufflevector (even, odd, 1, 5, 3, 7) * frac;
+
+                const Vec4 v = DSP::vmin (DSP::vmax (u, negativeLimit), limit) * gain;
+                const Vec2 out = half * (Vec2{ v[0], v[1] } + Vec2{ v[2], v[3] });
+
+                // Store, then read between the cells `whole` and `whole + 1` sub-samples old.
+                row0[w] = row0[w + length] = out[0];
+                if (row1 != nullptr)
+                    row1[w] = row1[w + length] = out[1];
+                if constexpr (wow)
+                {
+                    const int p = w + length - chunk.wowIndex[f][i];
+                    const double t = chunk.wowFraction[f][i];
+                    sub[0] = row0[p] + (row0[p - 1] - row0[p]) * t;
+                    if (row1 != nullptr)
+                        sub[1] = row1[p] + (row1[p - 1] - row1[p]) * t;
+                }
+                else
+                {
+                    DSP::store (sub, out); // a delay of 0 returns the input itself
+                }
+                if (++w == length)
+                    w = 0;
+            }
+        }
+
+        st.biasPlus[0][c0] = s1[0], st.biasPlus[0][c0 + 1] = s1[1];
+        st.biasMinus[0][c0] = s1[2], st.biasMinus[0][c0 + 1] = s1[3];
+        st.biasPlus[1][c0] = s2[0], st.biasPlus[1][c0 + 1] = s2[1];
+        st.biasMinus[1][c0] = s2[2], st.biasMinus[1][c0 + 1] = s2[3];
+        setPosition (dsp, line, c0, w);
+    }
+
+    // Decimation: one host sample from the sub-samples stored so far, then this frame's
+    // sub-samples go into the history.
+    template <int factor>
+    static VNT_SIMD_INLINE void decimate (CalvoraDsp& dsp, int count, int pair) noexcept
+    {
+        constexpr int length = 32 * factor + 1;
+        const int c0 = 2 * pair;
+        auto& chunk = dsp.chunk;
+        auto& history = *dsp.downHistory;
+        double* row0 = history.data[c0];
+        double* row1 = secondRow (dsp, history, c0);
+        const double* kernel = dsp.downKernel;
+        int w = history.position[c0];
+
+        for (int f = 0; f < count; ++f)
+        {
+            const double* h0 = row0 + w + 1;
+            const double* h1 = row1 + w + 1;
+            Vec4 a0{}, a1{}, b0{}, b1{};
+            for (int m = 0; m < length - 1; m += 8)
+            {
+                const Vec4 k0 = DSP::load4 (kernel + m);
+                const Vec4 k1 = DSP::load4 (kernel + m + 4);
+                a0 += k0 * DSP::load4 (h0 + m);
+                b0 += k0 * DSP::load4 (h1 + m);
+                a1 += k1 * DSP::load4 (h0 + m + 4);
+                b1 += k1 * DSP::load4 (h1 + m + 4);
+            }
+            const double last = kernel[length - 1];
+            DSP::store (&chunk.decimated[f][c0], Vec2{ sum (a0 + a1) + last * h0[length - 1], sum (b0 + b1) + last * h1[length - 1] });
+
+            for (int i = 0; i < factor; ++i)
+            {
+                row0[w] = row0[w + length] = chunk.sub[f][i][c0];
+                row1[w] = row1[w + length] = chunk.sub[f][i][c0 + 1];
+                if (++w == length)
+                    w = 0;
+            }
+        }
+
+        setPosition (dsp, history, c0, w);
+    }
+
+    static VNT_SIMD_INLINE void makeHum (CalvoraDsp& dsp, int count) noexcept
+    {
+        CalvoraDsp::Oscillator hum = dsp.humOscillator;
+        for (int f = 0; f < count; ++f)
+            dsp.chunk.hum[f] = humAmplitude * hum.sineAt (hum.advance());
+        dsp.humOscillator = hum;
+    }
+
+    // De-emphasis, playback gain, shaper, DC blocker, noise and hum, then the power crossfade
+    // against the dry signal.
+    template <int rowStep>
+    static VNT_SIMD_INLINE void playbackSide (CalvoraDsp& dsp, int count, int pair) noexcept
+    {
+        const int nch = dsp.numChannels();
+        const int c0 = 2 * pair;
+        const bool second = c0 + 1 < nch;
+        auto& st = dsp.states;
+        auto& chunk = dsp.chunk;
+
+        const Shaper shape = shaper (dsp);
+        const FirstOrder blockDc = firstOrder (dsp.dcBlocker);
+        const Biquad<Vec2> deemphasise = biquad2 (dsp.deemphasis);
+        const FirstOrder colourNoise = firstOrder (dsp.noiseFilter);
+        const Vec2 meterGain = DSP::splat (outputMeterGain);
+
+        Vec2 e1 = DSP::load2 (st.deemphasis[0] + c0), e2 = DSP::load2 (st.deemphasis[1] + c0);
+        Vec2 dc = DSP::load2 (st.playbackDc + c0);
+        Vec2 ns = DSP::load2 (st.noise + c0);
+
+        for (int f = 0; f < count; ++f)
+        {
+            const Vec2* k = chunk.controls[f * rowStep];
+            Vec2 s = deemphasise (DSP::load2 (&chunk.decimated[f][c0]), e1, e2);
+            s = s / k[CalvoraDsp::playbackGain];
+            s = blockDc (shape (s), dc);
+
+            const double* r = chunk.noise + f * nch + c0;
+            const Vec2 noise = colourNoise (Vec2{ r[0], second ? r[1] : 0.0 }, ns);
+            const Vec2 wet = s + (noise + DSP::splat (chunk.hum[f])) * k[CalvoraDsp::noiseOn];
+            DSP::store (&chunk.meterOutput[f][c0], wet * meterGain);
+
+            const Vec2 dry = DSP::load2 (&chunk.dry[f][c0]);
+            DSP::store (&chunk.output[f][c0], dry + (wet - dry) * k[CalvoraDsp::power]);
+        }
+
+        DSP::store (st.deemphasis[0] + c0, e1);
+        DSP::store (st.deemphasis[1] + c0, e2);
+        DSP::store (st.playbackDc + c0, dc);
+        DSP::store (st.noise + c0, ns);
+    }
+};
+
+namespace
+{
+    template <int factor, int rowStep>
+    void runBaseline (CalvoraDsp& dsp, int count) noexcept
+    {
+        TapeChain::run<factor, rowStep> (dsp, count);
+    }
+
+#if defined(__x86_64__) || defined(__i386__)
+    template <int factor, int rowStep>
+    __attribute__ ((target ("avx2"))) void runWide (CalvoraDsp& dsp, int count) noexcept
+    {
+        TapeChain::run<factor, rowStep> (dsp, count);
+    }
+#else
+    template <int factor, int rowStep>
+    void runWide (CalvoraDsp& dsp, int count) noexcept
+    {
+        TapeChain::run<factor, rowStep> (dsp, count);
+    }
+#endif
+
+    template <int factor>
+    void runChain (CalvoraDsp& dsp, int count, bool steady, bool wide) noexcept
+    {
+        // Frame f reads row f * rowStep of the smoothed controls: row 0 throughout once the
+        // glide has come to rest.
+        if (wide)
+            steady ? runWide<factor, 0> (dsp, count) : runWide<factor, 1> (dsp, count);
+        else
+            steady ? runBaseline<factor, 0> (dsp, count) : runBaseline<factor, 1> (dsp, count);
     }
 } // namespace
 
@@ -162,8 +589,8 @@ void CalvoraDsp::writeOutput (int count, Sample* const* outputs, int offset) noe
     }
 }
 
-// Glides the controls once per frame. Once a glide step leaves every value exactly where it
-// is, every later step would too, so the chunk reads a single row of values.
+// Glides the controls once per frame. Once a glide step leaves every value exactly where it is,
+// every later step would too, so the chunk reads a single row of values.
 bool CalvoraDsp::smoothControls (int count) noexcept
 {
     const Vec2 coeff = DSP::splat (smoothingCoeff);
@@ -189,7 +616,7 @@ bool CalvoraDsp::smoothControls (int count) noexcept
         {
             Vec2 v = DSP::load2 (controlValues + k);
             v += (DSP::load2 (controlTargets + k) - v) * coeff;
-            DSP::store2 (controlValues + k, v);
+            DSP::store (controlValues + k, v);
             chunk.controls[f][k] = DSP::splat (v[0]);
             chunk.controls[f][k + 1] = DSP::splat (v[1]);
         }
@@ -197,323 +624,12 @@ bool CalvoraDsp::smoothControls (int count) noexcept
     return false;
 }
 
-template <int factor, int rowStep>
-void CalvoraDsp::runChain (int count) noexcept
-{
-    const int nch = numChannels();
-    if (nch > 0)
-    {
-        const int pairs = (nch + 1) / 2;
-        for (int p = 0; p < pairs; ++p)
-            recordSide<rowStep> (count, p);
-        for (int c = 0; c < nch; ++c)
-            interpolate<factor> (count, c);
-
-        modulateWow<factor, rowStep> (count);
-        for (int p = 0; p < pairs; ++p)
-            saturate<factor, rowStep> (count, p);
-        for (int c = 0; c < nch; ++c)
-            decimate<factor> (count, c);
-
-        makeHum (count);
-        DSP::nrandBlock (chunk.noise, count * nch); // channel 0 first within each frame
-        for (int p = 0; p < pairs; ++p)
-            playbackSide<rowStep> (count, p);
-    }
-}
-
-// Record gain, shaper, DC blocker, emphasis and the tape equaliser.
-template <int rowStep>
-void CalvoraDsp::recordSide (int count, int pair) noexcept
-{
-    const int c0 = 2 * pair;
-    auto& st = states;
-
-    const Shaper shape (shaperCoeffs, shaperLow, shaperHigh);
-    const FirstOrder blockDc (dcBlocker);
-    const Biquad emphasise (emphasis);
-    const Vec2 meterGain = DSP::splat (inputMeterGain);
-
-    Vec2 dc = DSP::load2 (st.recordDc + c0);
-    Vec2 e1 = DSP::load2 (st.emphasis[0] + c0), e2 = DSP::load2 (st.emphasis[1] + c0);
-    Vec2 q1[5], q2[5];
-    for (int i = 0; i < 5; ++i)
-    {
-        q1[i] = DSP::load2 (st.equaliser[i][0] + c0);
-        q2[i] = DSP::load2 (st.equaliser[i][1] + c0);
-    }
-    Vec2 lp = DSP::load2 (st.equaliserLowPass + c0);
-
-    for (int f = 0; f < count; ++f)
-    {
-        const Vec2* k = chunk.controls[f * rowStep];
-        Vec2 x = DSP::load2 (&chunk.input[f][c0]) * k[recordGain];
-        x = blockDc (shape (x), dc);
-        DSP::store2 (&chunk.meterInput[f][c0], x * meterGain);
-
-        x = emphasise (x, e1, e2);
-        x = Biquad (k + eqHighPass) (x, q1[0], q2[0]);
-        x = Biquad (k + eqPeak1) (x, q1[1], q2[1]);
-        x = Biquad (k + eqPeak2) (x, q1[2], q2[2]);
-        x = Biquad (k + eqPeak3) (x, q1[3], q2[3]);
-        x = Biquad (k + eqHighShelf) (x, q1[4], q2[4]);
-        x = FirstOrder (k + eqLowPass) (x, lp);
-        DSP::store2 (&chunk.record[f][c0], x);
-    }
-
-    DSP::store2 (st.recordDc + c0, dc);
-    DSP::store2 (st.emphasis[0] + c0, e1);
-    DSP::store2 (st.emphasis[1] + c0, e2);
-    for (int i = 0; i < 5; ++i)
-    {
-        DSP::store2 (st.equaliser[i][0] + c0, q1[i]);
-        DSP::store2 (st.equaliser[i][1] + c0, q2[i]);
-    }
-    DSP::store2 (st.equaliserLowPass + c0, lp);
-}
-
-// Polyphase interpolation: each host sample becomes `factor` sub-samples.
-template <int factor>
-void CalvoraDsp::interpolate (int count, int channel) noexcept
-{
-    double* row = upHistory->data[channel];
-    int w = upHistory->position[channel];
-
-    for (int f = 0; f < count; ++f)
-    {
-        row[w] = row[w + upTaps] = chunk.record[f][channel];
-        const double* h = row + w + 1; // oldest first, the newest at h[32]
-        auto& sub = chunk.sub[f];
-
-        if constexpr (factor == 1)
-        {
-            sub[0][channel] = dot8n1 (upKernelSingle, h, 4);
-        }
-        else
-        {
-            // Two phases per vector, even and odd taps summed apart.
-            constexpr int vectors = factor / 2;
-            Vec2 even[vectors]{}, odd[vectors]{};
-            for (int m = 0; m < upTaps - 1; m += 2)
-            {
-                const Vec2 x0 = DSP::splat (h[m]);
-                const Vec2 x1 = DSP::splat (h[m + 1]);
-                for (int v = 0; v < vectors; ++v)
-                {
-                    even[v] += upKernel[m][v] * x0;
-                    odd[v] += upKernel[m + 1][v] * x1;
-                }
-            }
-            const Vec2 last = DSP::splat (h[upTaps - 1]);
-            for (int v = 0; v < vectors; ++v)
-            {
-                const Vec2 s = even[v] + odd[v] + upKernel[upTaps - 1][v] * last;
-                sub[2 * v][channel] = s[0];
-                sub[2 * v + 1][channel] = s[1];
-            }
-        }
-
-        if (++w == upTaps)
-            w = 0;
-    }
-
-    upHistory->position[channel] = w;
-}
-
-// The three wow oscillators are the same on every channel, so the delay of each sub-sample is
-// computed once. With no wow depth the delay is exactly 0 whatever the sines say, so they are
-// not evaluated; the oscillators still step on.
-template <int factor, int rowStep>
-void CalvoraDsp::modulateWow (int count) noexcept
-{
-    const int maxIndex = wowDelayLength;
-
-    for (int f = 0; f < count; ++f)
-    {
-        const Vec2* k = chunk.controls[f * rowStep];
-        const double sf = k[speed][0] <= 0.5 ? 0.5 : 1.0;
-        if (sf != speedFactor)
-        {
-            speedFactor = sf;
-            for (int o = 0; o < 3; ++o)
-            {
-                wowLfo[o].frequency = wowFrequencies[o] * sf;
-                wowLfo[o].period = 1.0 / wowLfo[o].frequency;
-            }
-        }
-
-        const double depth = k[wowDepth][0];
-        for (int i = 0; i < factor; ++i)
-        {
-            const double t0 = wowLfo[0].advance();
-            const double t1 = wowLfo[1].advance();
-            const double t2 = wowLfo[2].advance();
-
-            double d = 0.0;
-            if (depth != 0.0)
-                d = ((0.5 * wowLfo[0].sineAt (t0) + 0.5) + (0.5 * wowLfo[1].sineAt (t1) + 0.5) + (0.5 * wowLfo[2].sineAt (t2) + 0.5)) * depth;
-
-            const int whole = std::min ((int) d, maxIndex); // the bound only guards the row
-            chunk.wowIndex[f][i] = whole;
-            chunk.wowFraction[f][i] = d - (double) whole;
-        }
-    }
-}
-
-// Bias-driven saturation and the wow and flutter delay, at the oversampled rate.
-template <int factor, int rowStep>
-void CalvoraDsp::saturate (int count, int pair) noexcept
-{
-    const int c0 = 2 * pair;
-    const bool second = c0 + 1 < numChannels();
-    auto& st = states;
-
-    const Vec2 limit = DSP::splat (saturationLimit);
-    const Vec2 negativeLimit = DSP::splat (-saturationLimit);
-    const Vec2 scale = DSP::splat (saturationLimitInverse);
-    const Vec2 one = DSP::splat (1.0);
-    const Vec2 lastIndex = DSP::splat ((double) (erfTableSize - 1));
-    const Vec2 half = DSP::splat (0.5);
-
-    // erf (u) / u from the table, linearly interpolated; y sets the position, |y| = 16 and
-    // beyond reads the last entry.
-    const auto gain = [&] (Vec2 y) noexcept
-    {
-        const Vec2 pos = DSP::min2 (DSP::abs2 (y) * scale, one) * lastIndex;
-        const int k0 = (int) pos[0];
-        const int k1 = (int) pos[1];
-        const Vec2 frac = pos - Vec2{ (double) k0, (double) k1 };
-        const Vec2 p0 = DSP::load2 (erfSteps[k0]);
-        const Vec2 p1 = DSP::load2 (erfSteps[k1]);
-        return Vec2{ p0[0], p1[0] } + Vec2{ p0[1], p1[1] } * frac;
-    };
-
-    Vec2 plus1 = DSP::load2 (st.biasPlus[0] + c0), plus2 = DSP::load2 (st.biasPlus[1] + c0);
-    Vec2 minus1 = DSP::load2 (st.biasMinus[0] + c0), minus2 = DSP::load2 (st.biasMinus[1] + c0);
-
-    const int length = wowDelay->length;
-    double* row0 = wowDelay->data[c0];
-    double* row1 = second ? wowDelay->data[c0 + 1] : nullptr;
-    int w = wowDelay->position[c0];
-
-    for (int f = 0; f < count; ++f)
-    {
-        const Vec2* k = chunk.controls[f * rowStep];
-        const Vec2 bias = k[biasAmplitude];
-        const Biquad filter (k + biasFilter);
-
-        for (int i = 0; i < factor; ++i)
-        {
-            double* sub = &chunk.sub[f][i][c0];
-            const Vec2 x = DSP::load2 (sub);
-            const Vec2 up = x + bias;
-            const Vec2 down = x - bias;
-            const Vec2 gainUp = gain (filter (up, plus1, plus2));
-            const Vec2 gainDown = gain (filter (down, minus1, minus2));
-            const Vec2 vUp = DSP::min2 (DSP::max2 (up, negativeLimit), limit) * gainUp;
-            const Vec2 vDown = DSP::min2 (DSP::max2 (down, negativeLimit), limit) * gainDown;
-            const Vec2 v = half * (vUp + vDown);
-
-            // Write, then read between the cells `whole` and `whole + 1` sub-samples old.
-            const int p = w + length - chunk.wowIndex[f][i];
-            const double frac = chunk.wowFraction[f][i];
-            row0[w] = row0[w + length] = v[0];
-            sub[0] = row0[p] + (row0[p - 1] - row0[p]) * frac;
-            if (second)
-            {
-                row1[w] = row1[w + length] = v[1];
-                sub[1] = row1[p] + (row1[p - 1] - row1[p]) * frac;
-            }
-            if (++w == length)
-                w = 0;
-        }
-    }
-
-    DSP::store2 (st.biasPlus[0] + c0, plus1);
-    DSP::store2 (st.biasPlus[1] + c0, plus2);
-    DSP::store2 (st.biasMinus[0] + c0, minus1);
-    DSP::store2 (st.biasMinus[1] + c0, minus2);
-    wowDelay->position[c0] = w;
-    if (second)
-        wowDelay->position[c0 + 1] = w;
-}
-
-// Decimation: one host sample from the sub-samples stored so far, then this frame's
-// sub-samples go into the history.
-template <int factor>
-void CalvoraDsp::decimate (int count, int channel) noexcept
-{
-    constexpr int length = 32 * factor + 1;
-    double* row = downHistory->data[channel];
-    int w = downHistory->position[channel];
-
-    for (int f = 0; f < count; ++f)
-    {
-        chunk.decimated[f][channel] = dot8n1 (downKernel, row + w + 1, length / 8);
-        for (int i = 0; i < factor; ++i)
-        {
-            row[w] = row[w + length] = chunk.sub[f][i][channel];
-            if (++w == length)
-                w = 0;
-        }
-    }
-
-    downHistory->position[channel] = w;
-}
-
-void CalvoraDsp::makeHum (int count) noexcept
-{
-    for (int f = 0; f < count; ++f)
-        chunk.hum[f] = humAmplitude * humOscillator.sineAt (humOscillator.advance());
-}
-
-// De-emphasis, playback gain, shaper, DC blocker, noise and hum, then the power crossfade
-// against the dry signal.
-template <int rowStep>
-void CalvoraDsp::playbackSide (int count, int pair) noexcept
-{
-    const int nch = numChannels();
-    const int c0 = 2 * pair;
-    const bool second = c0 + 1 < nch;
-    auto& st = states;
-
-    const Shaper shape (shaperCoeffs, shaperLow, shaperHigh);
-    const FirstOrder blockDc (dcBlocker);
-    const Biquad deemphasise (deemphasis);
-    const FirstOrder colourNoise (noiseFilter);
-    const Vec2 meterGain = DSP::splat (outputMeterGain);
-
-    Vec2 e1 = DSP::load2 (st.deemphasis[0] + c0), e2 = DSP::load2 (st.deemphasis[1] + c0);
-    Vec2 dc = DSP::load2 (st.playbackDc + c0);
-    Vec2 ns = DSP::load2 (st.noise + c0);
-
-    for (int f = 0; f < count; ++f)
-    {
-        const Vec2* k = chunk.controls[f * rowStep];
-        Vec2 s = deemphasise (DSP::load2 (&chunk.decimated[f][c0]), e1, e2);
-        s = s / k[playbackGain];
-        s = blockDc (shape (s), dc);
-
-        const Vec2 noise = colourNoise (loadPair (chunk.noise + f * nch + c0, second), ns);
-        const Vec2 wet = s + (noise + DSP::splat (chunk.hum[f])) * k[noiseOn];
-        DSP::store2 (&chunk.meterOutput[f][c0], wet * meterGain);
-
-        const Vec2 dry = DSP::load2 (&chunk.dry[f][c0]);
-        DSP::store2 (&chunk.output[f][c0], dry + (wet - dry) * k[power]);
-    }
-
-    DSP::store2 (st.deemphasis[0] + c0, e1);
-    DSP::store2 (st.deemphasis[1] + c0, e2);
-    DSP::store2 (st.playbackDc + c0, dc);
-    DSP::store2 (st.noise + c0, ns);
-}
-
-// The needles: input or output level of channels 0 and 1 through the 2 Hz low-pass, in
-// direct form I, left and right side by side.
+// The needles: input or output level of channels 0 and 1 through the 2 Hz low-pass, in direct
+// form I, left and right side by side.
 void CalvoraDsp::updateMeters (int count) noexcept
 {
     const int nch = numChannels();
-    const Biquad filter (meterFilter);
+    const Biquad<Vec2> filter = biquad2 (meterFilter);
     const Vec2 zero{}, one = DSP::splat (1.0);
 
     Vec2 x1 = DSP::load2 (meterHistory[0]), x2 = DSP::load2 (meterHistory[1]);
@@ -525,19 +641,19 @@ void CalvoraDsp::updateMeters (int count) noexcept
 
     for (int f = 0; f < count; ++f)
     {
-        const Vec2 x = DSP::abs2 (Vec2{ nch > 0 ? left[f][0] : 0.0, nch > 1 ? right[f][1] : 0.0 });
+        const Vec2 x = DSP::vabs (Vec2{ nch > 0 ? left[f][0] : 0.0, nch > 1 ? right[f][1] : 0.0 });
         y = filter.b0 * x + filter.b1 * x1 + filter.b2 * x2 - filter.a1 * y1 - filter.a2 * y2;
         x2 = x1;
         x1 = x;
         y2 = y1;
-        y1 = DSP::min2 (DSP::max2 (y, zero), one);
+        y1 = DSP::vmin (DSP::vmax (y, zero), one);
     }
 
-    DSP::store2 (meterHistory[0], x1);
-    DSP::store2 (meterHistory[1], x2);
-    DSP::store2 (meterHistory[2], y1);
-    DSP::store2 (meterHistory[3], y2);
-    DSP::store2 (meterLevel, y);
+    DSP::store (meterHistory[0], x1);
+    DSP::store (meterHistory[1], x2);
+    DSP::store (meterHistory[2], y1);
+    DSP::store (meterHistory[3], y2);
+    DSP::store (meterLevel, y);
 }
 
 template <typename Sample>
@@ -546,8 +662,8 @@ void CalvoraDsp::process (int numFrames, const Sample* const* inputs, Sample* co
     if (numFrames < 1)
         return;
 
-    // The host's arrays may be the same (in place): each chunk is read completely before any
-    // of it is written.
+    // The host's arrays may be the same (in place): each chunk is read completely before any of
+    // it is written.
     const int nch = numChannels();
     const Sample* in[maxChannels]{};
     Sample* out[maxChannels]{};
@@ -559,19 +675,17 @@ void CalvoraDsp::process (int numFrames, const Sample* const* inputs, Sample* co
         const int count = std::min (chunkSize, numFrames - offset);
         readInput (count, in, offset);
 
-        // Frame f reads row f * rowStep of the smoothed controls: row 0 throughout once the
-        // glide has come to rest.
         const bool steady = smoothControls (count);
         switch (oversampling)
         {
             case 4:
-                steady ? runChain<4, 0> (count) : runChain<4, 1> (count);
+                runChain<4> (*this, count, steady, wideVectors);
                 break;
             case 2:
-                steady ? runChain<2, 0> (count) : runChain<2, 1> (count);
+                runChain<2> (*this, count, steady, wideVectors);
                 break;
             default:
-                steady ? runChain<1, 0> (count) : runChain<1, 1> (count);
+                runChain<1> (*this, count, steady, wideVectors);
                 break;
         }
 

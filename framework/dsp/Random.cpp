@@ -1,6 +1,7 @@
 #include "Random.h"
 
 #include <chrono>
+#include <cstring>
 
 namespace VNT::DSP
 {
@@ -13,20 +14,21 @@ namespace
         return (uint32_t) ms.count() | 1u; // never zero, or xorshift would stay at zero
     }
 
-    // Xorshift is linear over the bits of its state, so ten steps at once are one 32 x 32 bit
-    // matrix, applied here byte by byte from tables. That breaks the generator's serial chain:
-    // each nrand() value's own ten steps no longer wait for the previous value's.
-    struct TenSteps
+    // Xorshift is linear over the bits of its state, so a fixed number of steps is one 32 x 32
+    // bit matrix, applied here byte by byte from tables. That breaks the generator's serial
+    // chain: each nrand() value's ten steps no longer wait for the previous value's.
+    template <int steps>
+    struct Jump
     {
         uint32_t bytes[4][256]{};
 
-        constexpr TenSteps()
+        constexpr Jump()
         {
             uint32_t columns[32]{};
             for (int bit = 0; bit < 32; ++bit)
             {
                 uint32_t x = 1u << bit;
-                for (int i = 0; i < 10; ++i)
+                for (int i = 0; i < steps; ++i)
                     x = xorshift (x);
                 columns[bit] = x;
             }
@@ -43,11 +45,12 @@ namespace
         }
     };
 
-    constexpr TenSteps tenSteps;
+    constexpr Jump<10> tenSteps;
+    constexpr Jump<40> fortySteps;
 
-    using U32x4 = uint32_t __attribute__ ((vector_size (16)));
-    using I32x4 = int32_t __attribute__ ((vector_size (16)));
-    using F64x4 = double __attribute__ ((vector_size (32)));
+    using U32x8 = uint32_t __attribute__ ((vector_size (32)));
+    using I32x8 = int32_t __attribute__ ((vector_size (32)));
+    using F64x8 = double __attribute__ ((vector_size (64)));
 } // namespace
 
 uint32_t seed = initialSeed();
@@ -57,16 +60,16 @@ void nrandBlock (double* out, int count) noexcept
     uint32_t x = seed;
     int i = 0;
 
-    // Four values side by side. The sum of ten draws is an integer below 2^36, so summing the
+    // Eight values side by side. The sum of ten draws is an integer below 2^36, so summing the
     // integers and scaling once gives exactly the sum of the ten scaled draws; the halves are
     // summed apart so that no 32-bit lane overflows.
-    for (; i + 4 <= count; i += 4)
+    for (; i + 8 <= count; i += 8)
     {
-        const uint32_t x1 = tenSteps (x);
-        const uint32_t x2 = tenSteps (x1);
-        const uint32_t x3 = tenSteps (x2);
-        U32x4 state = { x, x1, x2, x3 };
-        U32x4 low = {}, high = {};
+        const uint32_t x1 = tenSteps (x), x2 = tenSteps (x1), x3 = tenSteps (x2);
+        const uint32_t x4 = fortySteps (x);
+        const uint32_t x5 = tenSteps (x4), x6 = tenSteps (x5), x7 = tenSteps (x6);
+        U32x8 state = { x, x1, x2, x3, x4, x5, x6, x7 };
+        U32x8 low = {}, high = {};
         for (int step = 0; step < 10; ++step)
         {
             state ^= state << 13;
@@ -75,12 +78,11 @@ void nrandBlock (double* out, int count) noexcept
             low += state & 0xffffu;
             high += state >> 16;
         }
-        const F64x4 sums = __builtin_convertvector((I32x4) high, F64x4) * 65536.0
-                           + __builtin_convertvector((I32x4) low, F64x4);
-        const F64x4 values = sums * NORM * SCALE;
-        for (int k = 0; k < 4; ++k)
-            out[i + k] = values[k];
-        x = tenSteps (x3);
+        const F64x8 sums = __builtin_convertvector((I32x8) high, F64x8) * 65536.0
+                           + __builtin_convertvector((I32x8) low, F64x8);
+        const F64x8 values = sums * NORM * SCALE;
+        std::memcpy (out + i, &values, sizeof values);
+        x = fortySteps (x4);
     }
 
     seed = x;

@@ -1,50 +1,74 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+// The 4-wide type only ever lives inside inlined code, so GCC's note that passing it by value
+// depends on the instruction set does not apply.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace VNT::DSP
 {
-// Two doubles processed side by side (a channel pair, two filter paths or two taps). The
-// compiler's vector extension maps the arithmetic operators onto the target's SIMD unit and
-// keeps IEEE semantics: every lane rounds exactly as the same scalar expression would.
+// Two or four doubles processed side by side (a channel pair, two filter paths, taps or phases).
+// The compiler's vector extension maps the operators onto whatever SIMD unit the enclosing
+// function is compiled for, and every lane rounds exactly as the same scalar expression would,
+// so code written with these types gives the same results on every instruction set.
 using Vec2 = double __attribute__ ((vector_size (16)));
+using Vec4 = double __attribute__ ((vector_size (32)));
+using Int4 = int32_t __attribute__ ((vector_size (16)));
 
-inline Vec2 splat (double v) noexcept { return Vec2{ v, v }; }
+#define VNT_SIMD_INLINE inline __attribute__ ((always_inline))
 
-inline Vec2 load2 (const double* p) noexcept
+VNT_SIMD_INLINE Vec2 splat (double v) noexcept
 {
-    Vec2 v;
+    return Vec2{ v, v };
+}
+VNT_SIMD_INLINE Vec4 splat4 (double v) noexcept { return Vec4{ v, v, v, v }; }
+
+template <typename Vector>
+VNT_SIMD_INLINE Vector load (const double* p) noexcept
+{
+    Vector v;
     std::memcpy (&v, p, sizeof v);
     return v;
 }
 
-inline void store2 (double* p, Vec2 v) noexcept { std::memcpy (p, &v, sizeof v); }
+VNT_SIMD_INLINE Vec2 load2 (const double* p) noexcept { return load<Vec2> (p); }
+VNT_SIMD_INLINE Vec4 load4 (const double* p) noexcept { return load<Vec4> (p); }
 
-inline Vec2 max2 (Vec2 a, Vec2 b) noexcept
+template <typename Vector>
+VNT_SIMD_INLINE void store (double* p, Vector v) noexcept
 {
-#if defined(__SSE2__)
-    return _mm_max_pd (a, b);
-#else
-    return Vec2{ a[0] > b[0] ? a[0] : b[0], a[1] > b[1] ? a[1] : b[1] };
-#endif
+    std::memcpy (p, &v, sizeof v);
 }
 
-inline Vec2 min2 (Vec2 a, Vec2 b) noexcept
+// Lane-wise minimum and maximum with the semantics of the SIMD instructions: the second
+// operand when the comparison fails.
+template <typename Vector>
+VNT_SIMD_INLINE Vector vmin (Vector a, Vector b) noexcept
 {
-#if defined(__SSE2__)
-    return _mm_min_pd (a, b);
-#else
-    return Vec2{ a[0] < b[0] ? a[0] : b[0], a[1] < b[1] ? a[1] : b[1] };
-#endif
+    return a < b ? a : b;
 }
 
-inline Vec2 abs2 (Vec2 v) noexcept
+template <typename Vector>
+VNT_SIMD_INLINE Vector vmax (Vector a, Vector b) noexcept
 {
-    using Bits = unsigned long long __attribute__ ((vector_size (16)));
-    return (Vec2) ((Bits) v & 0x7fffffffffffffffull); // clears the sign bits
+    return a > b ? a : b;
+}
+
+// Clears the sign bits.
+VNT_SIMD_INLINE Vec2 vabs (Vec2 v) noexcept
+{
+    using Bits = int64_t __attribute__ ((vector_size (16)));
+    return (Vec2) ((Bits) v & INT64_MAX);
+}
+
+VNT_SIMD_INLINE Vec4 vabs (Vec4 v) noexcept
+{
+    using Bits = int64_t __attribute__ ((vector_size (32)));
+    return (Vec4) ((Bits) v & INT64_MAX);
 }
 } // namespace VNT::DSP
+
+#pragma GCC diagnostic pop
