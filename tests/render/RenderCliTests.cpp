@@ -22,8 +22,8 @@ namespace
 
         Result run (juce::StringArray args) const
         {
+            args.insert (0, "--quiet");
             args.insert (0, CALVORA_RENDER_PATH);
-            args.add ("--quiet");
             juce::ChildProcess process;
             if (! process.start (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
                 return { -1, "could not start" };
