@@ -125,7 +125,7 @@ namespace
             const int frames = loaded.picture.frames * loaded.picture.columns;
             const int frameWidth = loaded.image.getWidth() / loaded.picture.columns;
             const int frameHeight = loaded.image.getHeight() / loaded.picture.frames;
-            const float shrink = juce::jmin (1.0f, (float) (width - 2 * margin) / (float) frameWidth, frames > 24 && frameWidth > 400 ? 0.25f : 1.0f, frames == 1 ? 0.6f : 1.0f);
+            const float shrink = juce::jmin (1.0f, (float) (width - 2 * margin) / (float) frameWidth, frames > 1 && frameWidth > 400 ? 0.3f : 1.0f, frames == 1 ? 0.6f : 1.0f);
             const int cellWidth = (int) ((float) frameWidth * shrink) + 6;
             const int across = juce::jmax (1, juce::jmin (frames, (width - 2 * margin) / cellWidth));
             const int rows = (frames + across - 1) / across;
