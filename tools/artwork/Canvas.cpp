@@ -28,11 +28,6 @@ float Canvas::density() const
     return std::sqrt (std::abs (unitsToPixels.getDeterminant()));
 }
 
-juce::Rectangle<float> Canvas::unitBounds() const
-{
-    return picture.getBounds().toFloat().transformedBy (unitsToPixels.inverted());
-}
-
 juce::Image drawFilmStrip (int frameWidthPx, int frameHeightPx, int columns, int rows, float widthUnits, float heightUnits, const FrameDrawer& draw)
 {
     juce::Image strip (juce::Image::ARGB, frameWidthPx * columns, frameHeightPx * rows, true, juce::SoftwareImageType());

@@ -31,8 +31,6 @@ public:
     // A context drawing in picture pixels, for effects computed per pixel.
     juce::Graphics pixelContext() { return juce::Graphics (picture); }
 
-    juce::Rectangle<float> unitBounds() const;
-
 private:
     juce::Image picture;
     juce::Graphics graphics;

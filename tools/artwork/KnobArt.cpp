@@ -47,7 +47,7 @@ namespace
         dropShadow (canvas, skirt, Palette::shadowDirection * 4.0f, 3.5f, juce::Colours::black.withAlpha (0.75f));
         dropShadow (canvas, skirt, Palette::shadowDirection * 1.0f, 1.0f, juce::Colours::black.withAlpha (0.6f));
 
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3c3d41), centre.x - 26.0f, centre.y - 30.0f, juce::Colour (0xff0d0d0f), centre.x + 26.0f, centre.y + 32.0f, false));
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3c3d41), centre.x, centre.y - skirtRadius, juce::Colour (0xff0d0d0f), centre.x, centre.y + skirtRadius, false));
         g.fillPath (skirt);
 
         // Knurled band: each ridge has a lit flank and a shaded flank.

@@ -29,8 +29,8 @@ namespace
         const juce::Rectangle<float> face (0.0f, 0.0f, width, height);
 
         // Lamps below the scale light the face warmly from the bottom centre.
-        juce::ColourGradient light (juce::Colour (0xfffff3d2), pivot.x, 58.0f, juce::Colour (0xffc9ad72), pivot.x + 95.0f, 10.0f, true);
-        light.addColour (0.45, Palette::meterFace);
+        juce::ColourGradient light (juce::Colour (0xfffff3d2), pivot.x, 62.0f, juce::Colour (0xffd2b881), pivot.x, 0.0f, false);
+        light.addColour (0.5, Palette::meterFace);
         g.setGradientFill (light);
         g.fillRect (face);
 
@@ -136,7 +136,7 @@ namespace
         sheen.lineTo (width * 0.28f, height);
         sheen.lineTo (0.0f, height);
         sheen.closeSubPath();
-        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.16f), 0.0f, 0.0f, juce::Colours::white.withAlpha (0.0f), width * 0.35f, height * 0.6f, false));
+        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.16f), 0.0f, 0.0f, juce::Colours::white.withAlpha (0.0f), 0.0f, height * 0.7f, false));
         g.fillPath (sheen);
     }
 } // namespace

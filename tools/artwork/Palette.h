@@ -15,20 +15,17 @@ inline const juce::Colour shadow{ 0xff000000 };
 // Surfaces.
 inline const juce::Colour plateSteel{ 0xff5d6064 };
 inline const juce::Colour deckPaint{ 0xff26272a };
-inline const juce::Colour deckPaintEdge{ 0xff1b1c1e };
 inline const juce::Colour walnut{ 0xff4a2d1a };
 inline const juce::Colour walnutLight{ 0xff6e4528 };
 inline const juce::Colour aluminium{ 0xffc9cbcd };
 inline const juce::Colour aluminiumDark{ 0xff8d9094 };
 inline const juce::Colour chrome{ 0xffe4e6e8 };
-inline const juce::Colour blackAnodised{ 0xff161618 };
 inline const juce::Colour rubber{ 0xff1d1d1f };
 
 // Markings.
 inline const juce::Colour silkScreen{ 0xffe8e2d2 };
 inline const juce::Colour silkScreenDim{ 0xffa9a498 };
 inline const juce::Colour engravingInk{ 0xff1c1d1f };
-inline const juce::Colour redMark{ 0xffd8402f };
 
 // Light.
 inline const juce::Colour lampAmber{ 0xffffb13b };

@@ -1,4 +1,5 @@
 #include "Effects.h"
+#include "Emblem.h"
 #include "Layout.h"
 #include "Materials.h"
 #include "Palette.h"
@@ -149,41 +150,6 @@ namespace
         drawGroup (canvas, controls[9], 2, "SPEED", { "7.5 ips", "15 ips" });
     }
 
-    // The maker's badge, which also opens the About panel.
-    void drawBadge (Canvas& canvas)
-    {
-        auto& g = canvas.g();
-        const auto centre = aboutSpot.toFloat().getCentre();
-        const float radius = 41.0f;
-        juce::Path rim;
-        rim.addEllipse (juce::Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre));
-        dropShadow (canvas, rim, Palette::shadowDirection * 3.0f, 2.5f, juce::Colours::black.withAlpha (0.8f));
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xffe6e8ea), centre.x - 25.0f, centre.y - 35.0f, juce::Colour (0xff5b5e62), centre.x + 25.0f, centre.y + 35.0f, false));
-        g.fillPath (rim);
-
-        juce::Path face;
-        face.addEllipse (juce::Rectangle<float> ((radius - 3.0f) * 2.0f, (radius - 3.0f) * 2.0f).withCentre (centre));
-        g.setColour (juce::Colour (0xff141517));
-        g.fillPath (face);
-        innerShadow (canvas, face, Palette::shadowDirection * 1.5f, 1.5f, juce::Colours::black);
-
-        const auto ring = Typography::font (Weight::semibold, 8.6f, 0.3f);
-        g.setColour (Palette::silkScreen);
-        g.fillPath (Typography::arc ("VANTRELL", ring, centre, radius - 10.0f, 0.0f));
-        g.fillPath (Typography::arc ("AUDIO", ring, centre, radius - 10.0f, juce::MathConstants<float>::pi));
-
-        // The mark: a reel seen edge-on in a ring, between the words.
-        g.setColour (Palette::silkScreen.withAlpha (0.85f));
-        g.drawEllipse (juce::Rectangle<float> (36.0f, 36.0f).withCentre (centre), 0.8f);
-        g.fillPath (Typography::line ("V", Typography::font (Weight::bold, 26.0f), centre.translated (0.0f, 0.5f), juce::Justification::centred));
-        for (float side : { -1.0f, 1.0f })
-        {
-            juce::Path dot;
-            dot.addEllipse (juce::Rectangle<float> (2.6f, 2.6f).withCentre (centre.translated (side * 24.5f, 0.0f)));
-            g.fillPath (dot);
-        }
-    }
-
     void drawNamePlate (Canvas& canvas)
     {
         auto& g = canvas.g();
@@ -214,7 +180,7 @@ void Panel::drawMarkings (Canvas& canvas)
     drawKnobScales (canvas);
     drawMeters (canvas);
     drawKeyLabels (canvas);
-    drawBadge (canvas);
+    drawBadge (canvas, aboutSpot.toFloat().getCentre(), 41.0f); // also the About panel's hot spot
     drawNamePlate (canvas);
 }
 } // namespace Artwork

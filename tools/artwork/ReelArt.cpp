@@ -53,7 +53,7 @@ namespace
         const auto pack = disc (packRadius);
 
         // The wound edges of the tape: a satin surface with a soft sheen and a few layer lines.
-        juce::ColourGradient fill (tape.brighter (0.35f), centre.x - packRadius * 0.6f, centre.y - packRadius * 0.7f, tape.darker (0.5f), centre.x + packRadius * 0.7f, centre.y + packRadius * 0.8f, false);
+        juce::ColourGradient fill (tape.brighter (0.35f), centre.x, centre.y - packRadius, tape.darker (0.5f), centre.x, centre.y + packRadius, false);
         fill.addColour (0.45, tape);
         g.setGradientFill (fill);
         g.fillPath (pack);
@@ -80,7 +80,7 @@ namespace
 
         // Brushed aluminium turned on a lathe: the highlight is a bow tie across the light.
         // Brushed aluminium, lit from the upper left: one straight gradient keeps the strip small.
-        juce::ColourGradient metal (juce::Colour (0xffd6d8db), centre.x - 100.0f, centre.y - 110.0f, juce::Colour (0xff7d8084), centre.x + 100.0f, centre.y + 110.0f, false);
+        juce::ColourGradient metal (juce::Colour (0xffd6d8db), centre.x, centre.y - 117.0f, juce::Colour (0xff7d8084), centre.x, centre.y + 117.0f, false);
         metal.addColour (0.45, juce::Colour (0xffb4b7ba));
         g.setGradientFill (metal);
         g.fillPath (flange);
@@ -107,7 +107,7 @@ namespace
         auto& g = canvas.g();
         const auto hub = disc (30.0f);
         dropShadow (canvas, hub, Palette::shadowDirection * 1.5f, 1.4f, juce::Colours::black.withAlpha (0.6f));
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff46484c), centre.x - 20.0f, centre.y - 24.0f, juce::Colour (0xff17181a), centre.x + 20.0f, centre.y + 26.0f, false));
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff46484c), centre.x, centre.y - 30.0f, juce::Colour (0xff17181a), centre.x, centre.y + 30.0f, false));
         g.fillPath (hub);
         g.setColour (juce::Colours::white.withAlpha (0.2f));
         g.drawEllipse (juce::Rectangle<float> (59.0f, 59.0f).withCentre (centre), 0.7f);
@@ -124,7 +124,7 @@ namespace
         lock.addPath (disc (11.0f));
         lock.setUsingNonZeroWinding (true);
         dropShadow (canvas, lock, Palette::shadowDirection * 1.8f, 1.2f, juce::Colours::black.withAlpha (0.7f));
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xffd9dbde), centre.x - 12.0f, centre.y - 18.0f, juce::Colour (0xff6b6e73), centre.x + 12.0f, centre.y + 18.0f, false));
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xffd9dbde), centre.x, centre.y - 20.0f, juce::Colour (0xff6b6e73), centre.x, centre.y + 20.0f, false));
         g.fillPath (lock);
         g.setColour (juce::Colours::black.withAlpha (0.45f));
         g.strokePath (lock, juce::PathStrokeType (0.6f));
