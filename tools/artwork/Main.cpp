@@ -7,9 +7,10 @@
 
 #include <iostream>
 
-// calvora_artwork common  <typeface folder> <output folder>
-// calvora_artwork product <typeface folder> <output folder> [picture file ...]
-// calvora_artwork review  <common pictures> <product pictures> <output folder>
+// calvora_artwork common|product <typeface folder> <output folder> [picture file ...]
+//     draws the framework's or the product's pictures: all of them, or only the files named.
+// calvora_artwork review <common pictures> <product pictures> <output folder>
+//     draws the contact sheet and the panel composites from pictures already drawn.
 namespace
 {
 int usage()

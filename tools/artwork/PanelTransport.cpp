@@ -157,7 +157,7 @@ void Panel::drawTransport (Canvas& canvas)
     dropShadow (canvas, circle (supply, flangeRadius), Palette::shadowDirection * 9.0f, 6.0f, juce::Colours::black.withAlpha (0.6f));
     dropShadow (canvas, circle (takeUp, flangeRadius), Palette::shadowDirection * 9.0f, 6.0f, juce::Colours::black.withAlpha (0.6f));
 
-    const auto caption = Typography::font (Weight::semibold, 7.5f, 0.18f);
+    const auto caption = Typography::font (Weight::semibold, 8.5f, 0.2f);
     Materials::engrave (canvas, Typography::line ("SUPPLY", caption, { supply.x, 262.0f }, juce::Justification::horizontallyCentred), Palette::engravingInk);
     Materials::engrave (canvas, Typography::line ("TAKE-UP", caption, { takeUp.x, 262.0f }, juce::Justification::horizontallyCentred), Palette::engravingInk);
 
