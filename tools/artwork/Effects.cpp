@@ -72,36 +72,37 @@ namespace
         g.setColour (colour);
         g.drawImageAt (mask.image, mask.origin.x, mask.origin.y, true);
     }
-} // namespace
-
-void blur (juce::Image& mask, float sigma)
-{
-    if (sigma < 0.3f)
-        return;
-
-    const int width = mask.getWidth();
-    const int height = mask.getHeight();
-    std::vector<float> data ((size_t) width * (size_t) height);
+    // Blurs a single-channel image in place with an approximated Gaussian of the given standard
+    // deviation in pixels.
+    void blur (juce::Image& mask, float sigma)
     {
-        const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::readOnly);
+        if (sigma < 0.3f)
+            return;
+
+        const int width = mask.getWidth();
+        const int height = mask.getHeight();
+        std::vector<float> data ((size_t) width * (size_t) height);
+        {
+            const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::readOnly);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    data[(size_t) (y * width + x)] = *pixels.getPixelPointer (x, y);
+        }
+
+        // Three box passes of this width approximate a Gaussian of the wanted deviation.
+        const int radius = juce::jmax (1, juce::roundToInt ((std::sqrt (4.0f * sigma * sigma + 1.0f) - 1.0f) / 2.0f));
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            boxPass (data, width, height, 1, width, radius);
+            boxPass (data, height, width, width, 1, radius);
+        }
+
+        const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::writeOnly);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                data[(size_t) (y * width + x)] = *pixels.getPixelPointer (x, y);
+                *pixels.getPixelPointer (x, y) = (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (data[(size_t) (y * width + x)]));
     }
-
-    // Three box passes of this width approximate a Gaussian of the wanted deviation.
-    const int radius = juce::jmax (1, juce::roundToInt ((std::sqrt (4.0f * sigma * sigma + 1.0f) - 1.0f) / 2.0f));
-    for (int pass = 0; pass < 3; ++pass)
-    {
-        boxPass (data, width, height, 1, width, radius);
-        boxPass (data, height, width, width, 1, radius);
-    }
-
-    const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            *pixels.getPixelPointer (x, y) = (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (data[(size_t) (y * width + x)]));
-}
+} // namespace
 
 void dropShadow (Canvas& canvas, const juce::Path& shape, juce::Point<float> offset, float blurUnits, juce::Colour colour, const juce::Path* clip)
 {

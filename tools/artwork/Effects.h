@@ -20,8 +20,4 @@ void glow (Canvas&, const juce::Path& shape, float blur, juce::Colour);
 // that gradients cannot express, such as spun or brushed metal.
 using Shader = std::function<juce::Colour (float x, float y)>;
 void shade (Canvas&, const juce::Path& shape, const Shader&);
-
-// Blurs a single-channel image in place with an approximated Gaussian of the given standard
-// deviation in pixels.
-void blur (juce::Image& mask, float sigma);
 } // namespace Artwork
