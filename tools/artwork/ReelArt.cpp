@@ -52,17 +52,12 @@ namespace
         auto& g = canvas.g();
         const auto pack = disc (packRadius);
 
-        // The wound edges of the tape: a satin surface with a soft sheen and a few layer lines.
+        // The wound edges of the tape: a satin surface with a soft sheen from above.
         juce::ColourGradient fill (tape.brighter (0.35f), centre.x, centre.y - packRadius, tape.darker (0.5f), centre.x, centre.y + packRadius, false);
         fill.addColour (0.45, tape);
         g.setGradientFill (fill);
         g.fillPath (pack);
 
-        for (float r = packRadius - 30.0f; r > 50.0f; r -= 40.0f)
-        {
-            g.setColour (juce::Colours::black.withAlpha (0.12f));
-            g.drawEllipse (juce::Rectangle<float> (r * 2.0f, r * 2.0f).withCentre (centre), 0.5f);
-        }
         g.setColour (juce::Colours::black.withAlpha (0.5f));
         g.drawEllipse (juce::Rectangle<float> (packRadius * 2.0f, packRadius * 2.0f).withCentre (centre), 0.8f);
     }
@@ -74,9 +69,10 @@ namespace
         flange.addPath (windows (rotation));
         flange.setUsingNonZeroWinding (false);
 
-        // The flange stands off the pack and shades it inside the windows.
+        // The flange sits just in front of the pack and shades it inside the windows: close enough
+        // for a crisp shadow, which also keeps the strip small.
         const auto pack = disc (packRadius);
-        dropShadow (canvas, flange, Palette::shadowDirection * 3.0f, 1.0f, juce::Colours::black.withAlpha (0.5f), &pack);
+        dropShadow (canvas, flange, Palette::shadowDirection * 3.0f, 0.0f, juce::Colours::black.withAlpha (0.5f), &pack);
 
         // Brushed aluminium turned on a lathe: the highlight is a bow tie across the light.
         // Brushed aluminium, lit from the upper left: one straight gradient keeps the strip small.
@@ -86,7 +82,7 @@ namespace
         g.fillPath (flange);
 
         // The rolled rim.
-        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.75f), centre.x - 60.0f, centre.y - 100.0f, juce::Colours::black.withAlpha (0.5f), centre.x + 60.0f, centre.y + 100.0f, false));
+        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.75f), centre.x, centre.y - 117.0f, juce::Colours::black.withAlpha (0.5f), centre.x, centre.y + 117.0f, false));
         g.drawEllipse (juce::Rectangle<float> ((Layout::flangeRadius - 1.2f) * 2.0f, (Layout::flangeRadius - 1.2f) * 2.0f).withCentre (centre), 2.2f);
 
         // Three rivets on the spokes.
