@@ -12,7 +12,7 @@ namespace Artwork
 namespace
 {
     constexpr float size = 98.0f;
-    constexpr float skirtRadius = 37.0f;
+    constexpr float skirtRadius = Layout::knobSkirtRadius;
     constexpr float knurlInner = 31.5f;
     constexpr float capRadius = 25.5f;
     constexpr int ridges = 40;
@@ -44,7 +44,8 @@ namespace
         auto& g = canvas.g();
         const auto skirt = disc (skirtRadius);
 
-        dropShadow (canvas, skirt, Palette::shadowDirection * 4.0f, 3.5f, juce::Colours::black.withAlpha (0.75f));
+        // Only the contact shadow is in the frames; the soft shadow is the panel's, which has it
+        // under every knob at its size.
         dropShadow (canvas, skirt, Palette::shadowDirection * 1.0f, 1.0f, juce::Colours::black.withAlpha (0.6f));
 
         g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3c3d41), centre.x, centre.y - skirtRadius, juce::Colour (0xff0d0d0f), centre.x, centre.y + skirtRadius, false));

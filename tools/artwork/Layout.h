@@ -81,6 +81,9 @@ inline constexpr float knobEnd = 2.8f * juce::MathConstants<float>::pi;
 
 inline float knobAngle (float proportion) { return knobStart + (knobEnd - knobStart) * proportion; }
 
+// The knob's skirt radius in a 98-pixel knob frame; smaller knobs scale the strip down.
+inline constexpr float knobSkirtRadius = 37.0f;
+
 // Frame n of a 101-frame strip shows the value n / 100.
 inline constexpr int stripFrames = 101;
 

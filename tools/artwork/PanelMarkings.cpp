@@ -57,6 +57,15 @@ namespace
 
     void drawKnobScales (Canvas& canvas)
     {
+        // The soft shadows the knobs cast on the deck: the same for every frame of their strip.
+        for (auto bounds : { recLevel, playbackLevel, wowFlutter })
+        {
+            const float s = (float) bounds.getWidth() / 98.0f;
+            juce::Path skirt;
+            skirt.addEllipse (juce::Rectangle<float> (knobSkirtRadius * 2.0f * s, knobSkirtRadius * 2.0f * s).withCentre (bounds.toFloat().getCentre()));
+            dropShadow (canvas, skirt, Palette::shadowDirection * (4.0f * s), 3.5f * s, juce::Colours::black.withAlpha (0.75f));
+        }
+
         // Level: -24 … +24 dB in steps of 3 dB, numbered every 6 dB.
         const auto level = [] (int i)
         {
