@@ -94,4 +94,32 @@ TEST (EmbeddedResources, PanelAndAboutPicturesHaveNoTransparentPixels)
         EXPECT_EQ (transparent, 0) << name;
     }
 }
+
+TEST (EmbeddedResources, AboutPicturesKeepTheVersionLabelsPlaceDarkAndClear)
+{
+    // The About panel sets its white version label with its right edge 115 pixels from the
+    // panel's right edge and its top 115 pixels down; the picture is fitted into the panel.
+    for (const auto& [name, panelHeight] : { std::pair{ "About_png", 600.0f }, std::pair{ "HalfAbout_png", 302.0f } })
+    {
+        const auto image = decodeResource (name);
+        ASSERT_TRUE (image.isValid()) << name;
+
+        const juce::Rectangle<float> panel (0.0f, 0.0f, 980.0f, panelHeight);
+        const auto toPicture = juce::RectanglePlacement (juce::RectanglePlacement::centred).getTransformToFit (image.getBounds().toFloat(), panel).inverted();
+        const auto label = juce::Rectangle<float> (980.0f - 115.0f - 170.0f, 113.0f, 170.0f, 18.0f).transformedBy (toPicture).toNearestInt();
+
+        float darkest = 1.0f, brightest = 0.0f;
+        for (int y = label.getY(); y < label.getBottom(); ++y)
+        {
+            for (int x = label.getX(); x < label.getRight(); ++x)
+            {
+                const float b = image.getPixelAt (x, y).getBrightness();
+                darkest = std::min (darkest, b);
+                brightest = std::max (brightest, b);
+            }
+        }
+        EXPECT_LT (brightest, 0.3f) << name;
+        EXPECT_LT (brightest - darkest, 0.1f) << name;
+    }
+}
 } // namespace VNT::Testing
