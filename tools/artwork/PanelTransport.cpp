@@ -98,6 +98,19 @@ namespace
             Materials::silkScreen (canvas, Typography::line (names[i], small, { headXs[i], cover.getY() + 12.5f }, juce::Justification::horizontallyCentred), Palette::silkScreenDim);
     }
 
+    // A swinging arm carrying a roller, from the roller's centre to its pivot on the plate.
+    void drawArm (Canvas& canvas, juce::Point<float> roller, juce::Point<float> pivot)
+    {
+        auto& g = canvas.g();
+        juce::Path line, arm;
+        line.addLineSegment ({ roller, pivot }, 0.0f);
+        juce::PathStrokeType (5.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (arm, line);
+        dropShadow (canvas, arm, Palette::shadowDirection * 2.0f, 1.2f, juce::Colours::black.withAlpha (0.6f));
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff55585d), 0.0f, juce::jmin (roller.y, pivot.y) - 3.0f, juce::Colour (0xff202124), 0.0f, juce::jmax (roller.y, pivot.y) + 3.0f, false));
+        g.fillPath (arm);
+        drawRoller (canvas, pivot, 3.2f, Palette::aluminiumDark);
+    }
+
     juce::Path tapePath()
     {
         juce::Path path;
@@ -131,18 +144,12 @@ void Panel::drawTransport (Canvas& canvas)
 
     drawHeads (canvas);
     drawTape (canvas);
+    // Tension arms carry the guide rollers; the pinch roller hangs on an arm to its right.
+    drawArm (canvas, leftRoller, leftRoller.translated (-14.0f, 26.0f));
+    drawArm (canvas, rightRoller, rightRoller.translated (14.0f, 26.0f));
     drawRoller (canvas, leftRoller, rollerRadius, Palette::aluminiumDark);
     drawRoller (canvas, rightRoller, rollerRadius, Palette::aluminiumDark);
-
-    // The pinch roller hangs on an arm from a pivot to its right.
-    const juce::Point<float> pivot (590.0f, 283.0f);
-    juce::Path armLine, arm;
-    armLine.addLineSegment ({ pinchRoller, pivot }, 0.0f);
-    juce::PathStrokeType (5.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (arm, armLine);
-    dropShadow (canvas, arm, Palette::shadowDirection * 2.0f, 1.2f, juce::Colours::black.withAlpha (0.6f));
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff55585d), 0.0f, pinchRoller.y - 3.0f, juce::Colour (0xff202124), 0.0f, pivot.y + 3.0f, false));
-    g.fillPath (arm);
-    drawRoller (canvas, pivot, 3.2f, Palette::aluminiumDark);
+    drawArm (canvas, pinchRoller, { 590.0f, 283.0f });
     drawRoller (canvas, pinchRoller, 9.5f, Palette::rubber.brighter (0.3f));
 
     const auto shaft = circle (capstan, 3.2f);
