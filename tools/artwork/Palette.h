@@ -10,7 +10,6 @@ namespace Artwork::Palette
 // unit of height above the panel.
 inline const juce::Point<float> shadowDirection{ 0.45f, 0.9f };
 
-
 // Surfaces.
 inline const juce::Colour plateSteel{ 0xff5d6064 };
 inline const juce::Colour deckPaint{ 0xff26272a };
