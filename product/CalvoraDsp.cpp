@@ -37,11 +37,6 @@ namespace
 
 } // namespace
 
-double CalvoraDsp::Oscillator::sineAt (double t) const noexcept
-{
-    return std::sin (2.0 * pi * frequency * t + startPhase);
-}
-
 CalvoraDsp::CalvoraDsp (BaseProcessor* owner)
     : BaseDsp (owner)
 {
@@ -50,9 +45,7 @@ CalvoraDsp::CalvoraDsp (BaseProcessor* owner)
     downHistory = new DSP::CircularBuffer();
     dryDelay = new DSP::CircularBuffer();
     wowDelay = new DSP::CircularBuffer();
-#if defined(__x86_64__) || defined(__i386__)
-    wideVectors = __builtin_cpu_supports ("avx2");
-#endif
+    wideVectors = DSP::hasWideVectors();
     applyDefaultParameterState();
 }
 
@@ -166,12 +159,11 @@ void CalvoraDsp::designOversampling()
 
     // The interpolator reads its history oldest first, so its taps are reversed.
     const int n = oversampling;
-    for (int m = 0; m < upTaps; ++m)
+    for (int i = 0; i < maxOversampling; ++i)
     {
-        const int j = upTaps - 1 - m;
-        upKernelSingle[m] = upCoeffs[j];
-        for (int i = 0; i < maxOversampling; ++i)
-            upKernel[m][i] = i < n ? upCoeffs[i * upTaps + j] : 0.0;
+        for (int m = 0; m < upTaps - 1; ++m)
+            upKernel[i][m] = i < n ? upCoeffs[i * upTaps + upTaps - 1 - m] : 0.0;
+        upNewest[i] = i < n ? upCoeffs[i * upTaps] : 0.0;
     }
 
     // The decimator reads cells w + 1 ... w + L of its mirrored row: ages L - 1 down to 1,

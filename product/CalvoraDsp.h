@@ -40,8 +40,10 @@ public:
         wowDepth = 41
     };
 
-    // A sine oscillator stepped in seconds. Its accumulator is kept once for all channels:
-    // every channel's accumulator starts at zero on the same reset and takes the same steps.
+    // A sine oscillator stepped in seconds: sin (2 pi frequency t + startPhase), t running from 0
+    // by the increment and wrapping at the period. Its accumulator (t) is kept once for all
+    // channels: every channel's accumulator starts at zero on the same reset and takes the same
+    // steps.
     struct Oscillator
     {
         double increment = 1.0 / 44100.0;
@@ -49,18 +51,6 @@ public:
         double frequency = 1.0;
         double startPhase = 0.0;
         double accumulator = 0.0;
-
-        // Steps the accumulator and returns its time before the step.
-        double advance() noexcept
-        {
-            const double t = accumulator;
-            accumulator += increment;
-            if (accumulator >= period)
-                accumulator -= period;
-            return t;
-        }
-
-        double sineAt (double t) const noexcept;
     };
 
     explicit CalvoraDsp (BaseProcessor* owner = nullptr);
@@ -148,6 +138,7 @@ private:
         alignas (16) double meterOutput[chunkSize][maxChannels];
         alignas (16) double noise[chunkSize * maxChannels];
         alignas (16) double hum[chunkSize];
+        alignas (16) double wowSine[3][chunkSize * maxOversampling]; // the phase, then its sine
         alignas (16) double wowFraction[chunkSize][maxOversampling];
         alignas (16) int wowIndex[chunkSize][maxOversampling];
         // The smoothed controls of each frame, each value in both lanes. While the glide has
@@ -180,11 +171,11 @@ private:
     double speedFactor = 0.0;                 // the one the wow oscillators were last set for
 
     // The oversampling filters rearranged for the inner loops, taps in the order the mirrored
-    // rows are read (oldest first): the interpolator's phases side by side per tap (and, for a
-    // single phase, its taps in a row), the decimator's taps; and the saturation table as
+    // rows are read (oldest first): each interpolator phase's first 32 taps in a row, the taps of
+    // the newest sample side by side; the decimator's taps; and the saturation table as
     // (value, step to the next value) pairs.
-    alignas (32) double upKernel[upTaps][maxOversampling]{};
-    alignas (32) double upKernelSingle[upTaps]{};
+    alignas (32) double upKernel[maxOversampling][upTaps - 1]{};
+    alignas (32) double upNewest[maxOversampling]{};
     alignas (32) double downKernel[maxDownTaps]{};
     alignas (16) double erfSteps[erfTableSize][2]{};
 

@@ -19,6 +19,7 @@ using DSP::Vec4;
 
 namespace
 {
+    constexpr double pi = 3.141592653589793;
     constexpr double inputMeterGain = 9.440608762859233;   // +19.5 dB
     constexpr double outputMeterGain = 5.3088444423098835; // +14.5 dB
     constexpr double humAmplitude = 2.1627185237270203e-05;
@@ -197,9 +198,7 @@ private:
         DSP::store (st.equaliserLowPass + c0, lp);
     }
 
-    // Polyphase interpolation: each host sample becomes `factor` sub-samples. With several
-    // phases the sum runs over the taps with the phases side by side; a single phase sums its
-    // taps four at a time. Even and odd steps are summed apart to shorten the chains of adds.
+    // Polyphase interpolation: each host sample becomes `factor` sub-samples.
     template <int factor>
     static VNT_SIMD_INLINE void interpolate (CalvoraDsp& dsp, int count, int pair) noexcept
     {
@@ -219,57 +218,45 @@ private:
             const double* h1 = row1 + w + 1;
             auto& sub = chunk.sub[f];
 
+            // Each phase sums its first 32 taps four at a time, for both channels.
+            Vec4 sums[factor][2]{};
+            for (int m = 0; m < taps - 1; m += 4)
+            {
+                const Vec4 x0 = DSP::load4 (h0 + m);
+                const Vec4 x1 = DSP::load4 (h1 + m);
+                for (int i = 0; i < factor; ++i)
+                {
+                    const Vec4 k = DSP::load4 (dsp.upKernel[i] + m);
+                    sums[i][0] += k * x0;
+                    sums[i][1] += k * x1;
+                }
+            }
+
+            // The four partial sums of each phase added up (pairs first), the newest sample's
+            // taps added to that, and the phases of both channels stored side by side.
+            const double newest0 = h0[taps - 1], newest1 = h1[taps - 1];
             if constexpr (factor == 4)
             {
-                Vec4 a0[4]{}, a1[4]{};
-                for (int m = 0; m < taps - 1; m += 4)
+                const auto total = [&sums] (int c)
                 {
-                    for (int j = 0; j < 4; ++j)
-                    {
-                        const Vec4 k = DSP::load4 (dsp.upKernel[m + j]);
-                        a0[j] += k * DSP::splat4 (h0[m + j]);
-                        a1[j] += k * DSP::splat4 (h1[m + j]);
-                    }
-                }
-                const Vec4 k = DSP::load4 (dsp.upKernel[taps - 1]);
-                const Vec4 s0 = (a0[0] + a0[1]) + (a0[2] + a0[3]) + k * DSP::splat4 (h0[taps - 1]);
-                const Vec4 s1 = (a1[0] + a1[1]) + (a1[2] + a1[3]) + k * DSP::splat4 (h1[taps - 1]);
-                for (int i = 0; i < 4; ++i)
-                    DSP::store (&sub[i][c0], Vec2{ s0[i], s1[i] });
-            }
-            else if constexpr (factor == 2)
-            {
-                Vec2 even0{}, even1{}, odd0{}, odd1{};
-                for (int m = 0; m < taps - 1; m += 2)
-                {
-                    const Vec2 k0 = DSP::load2 (dsp.upKernel[m]);
-                    const Vec2 k1 = DSP::load2 (dsp.upKernel[m + 1]);
-                    even0 += k0 * DSP::splat (h0[m]);
-                    even1 += k0 * DSP::splat (h1[m]);
-                    odd0 += k1 * DSP::splat (h0[m + 1]);
-                    odd1 += k1 * DSP::splat (h1[m + 1]);
-                }
-                const Vec2 k = DSP::load2 (dsp.upKernel[taps - 1]);
-                const Vec2 s0 = even0 + odd0 + k * DSP::splat (h0[taps - 1]);
-                const Vec2 s1 = even1 + odd1 + k * DSP::splat (h1[taps - 1]);
-                for (int i = 0; i < 2; ++i)
-                    DSP::store (&sub[i][c0], Vec2{ s0[i], s1[i] });
+                    const Vec4 t01 = __builtin_shufflevector (sums[0][c], sums[1][c], 0, 4, 2, 6) + __builtin_shufflevector (sums[0][c], sums[1][c], 1, 5, 3, 7);
+                    const Vec4 t23 = __builtin_shufflevector (sums[2][c], sums[3][c], 0, 4, 2, 6) + __builtin_shufflevector (sums[2][c], sums[3][c], 1, 5, 3, 7);
+                    return __builtin_shufflevector (t01, t23, 0, 1, 4, 5) + __builtin_shufflevector (t01, t23, 2, 3, 6, 7);
+                };
+                const Vec4 last = DSP::load4 (dsp.upNewest);
+                const Vec4 s0 = total (0) + last * DSP::splat4 (newest0);
+                const Vec4 s1 = total (1) + last * DSP::splat4 (newest1);
+                const Vec4 even = __builtin_shufflevector (s0, s1, 0, 4, 2, 6); // phases 0 and 2
+                const Vec4 odd = __builtin_shufflevector (s0, s1, 1, 5, 3, 7);  // phases 1 and 3
+                DSP::store (sub[0] + c0, Vec2{ even[0], even[1] });
+                DSP::store (sub[1] + c0, Vec2{ odd[0], odd[1] });
+                DSP::store (sub[2] + c0, Vec2{ even[2], even[3] });
+                DSP::store (sub[3] + c0, Vec2{ odd[2], odd[3] });
             }
             else
             {
-                const double* kernel = dsp.upKernelSingle;
-                Vec4 even0{}, even1{}, odd0{}, odd1{};
-                for (int m = 0; m < taps - 1; m += 8)
-                {
-                    const Vec4 k0 = DSP::load4 (kernel + m);
-                    const Vec4 k1 = DSP::load4 (kernel + m + 4);
-                    even0 += k0 * DSP::load4 (h0 + m);
-                    even1 += k0 * DSP::load4 (h1 + m);
-                    odd0 += k1 * DSP::load4 (h0 + m + 4);
-                    odd1 += k1 * DSP::load4 (h1 + m + 4);
-                }
-                const double k = kernel[taps - 1];
-                DSP::store (&sub[0][c0], Vec2{ sum (even0 + odd0) + k * h0[taps - 1], sum (even1 + odd1) + k * h1[taps - 1] });
+                for (int i = 0; i < factor; ++i)
+                    DSP::store (sub[i] + c0, Vec2{ sum (sums[i][0]) + dsp.upNewest[i] * newest0, sum (sums[i][1]) + dsp.upNewest[i] * newest1 });
             }
 
             if (++w == taps)
@@ -292,57 +279,97 @@ private:
         bool still = true;
         for (int f = 0; f < count; ++f)
             still = still && chunk.controls[f * rowStep][CalvoraDsp::wowDepth][0] == 0.0;
+        if (still)
+        {
+            stepWow<factor, rowStep> (dsp, count);
+            return false;
+        }
+
+        // The phases of all sub-samples first, then their sines in a row (the calls overlap
+        // best without other work between them), then the delays.
+        auto& sines = chunk.wowSine;
+        double t[3] = { lfo[0].accumulator, lfo[1].accumulator, lfo[2].accumulator };
+        for (int f = 0; f < count; ++f)
+        {
+            setWowRates (dsp, chunk.controls[f * rowStep][CalvoraDsp::speed][0]);
+            for (int o = 0; o < 3; ++o)
+            {
+                const auto& osc = lfo[o];
+                for (int i = 0; i < factor; ++i)
+                {
+                    sines[o][f * factor + i] = 2.0 * pi * osc.frequency * t[o] + osc.startPhase;
+                    t[o] = step (t[o], osc.increment, osc.period);
+                }
+            }
+        }
+        for (int o = 0; o < 3; ++o)
+            lfo[o].accumulator = t[o];
+
+        for (int f = 0; f < count; ++f)
+            if (chunk.controls[f * rowStep][CalvoraDsp::wowDepth][0] != 0.0)
+                for (int s = f * factor; s < (f + 1) * factor; ++s)
+                    for (int o = 0; o < 3; ++o)
+                        sines[o][s] = std::sin (sines[o][s]);
 
         for (int f = 0; f < count; ++f)
         {
-            const double sf = chunk.controls[f * rowStep][CalvoraDsp::speed][0] <= 0.5 ? 0.5 : 1.0;
-            if (sf != dsp.speedFactor)
-            {
-                dsp.speedFactor = sf;
-                for (int o = 0; o < 3; ++o)
-                {
-                    lfo[o].frequency = wowFrequencies[o] * sf;
-                    lfo[o].period = 1.0 / lfo[o].frequency;
-                }
-            }
-
-            if (still)
-            {
-                // A loop of plain steps, without the calls that would keep its values in memory.
-                double t0 = lfo[0].accumulator, t1 = lfo[1].accumulator, t2 = lfo[2].accumulator;
-                for (int i = 0; i < factor; ++i)
-                {
-                    t0 = step (t0, lfo[0]);
-                    t1 = step (t1, lfo[1]);
-                    t2 = step (t2, lfo[2]);
-                }
-                lfo[0].accumulator = t0, lfo[1].accumulator = t1, lfo[2].accumulator = t2;
-                continue;
-            }
-
             const double depth = chunk.controls[f * rowStep][CalvoraDsp::wowDepth][0];
             for (int i = 0; i < factor; ++i)
             {
-                const double t0 = lfo[0].advance();
-                const double t1 = lfo[1].advance();
-                const double t2 = lfo[2].advance();
+                const int s = f * factor + i;
                 double d = 0.0;
                 if (depth != 0.0)
-                    d = ((0.5 * lfo[0].sineAt (t0) + 0.5) + (0.5 * lfo[1].sineAt (t1) + 0.5) + (0.5 * lfo[2].sineAt (t2) + 0.5)) * depth;
+                    d = ((0.5 * sines[0][s] + 0.5) + (0.5 * sines[1][s] + 0.5) + (0.5 * sines[2][s] + 0.5)) * depth;
                 const int whole = std::min ((int) d, dsp.wowDelayLength); // the bound only guards the row
                 chunk.wowIndex[f][i] = whole;
                 chunk.wowFraction[f][i] = d - (double) whole;
             }
         }
-
-        return !still;
+        return true;
     }
 
-    static VNT_SIMD_INLINE double step (double t, const CalvoraDsp::Oscillator& o) noexcept
+    // The wow rates follow the tape speed: half of them at 7.5 ips.
+    static VNT_SIMD_INLINE void setWowRates (CalvoraDsp& dsp, double speed) noexcept
     {
-        t += o.increment;
-        if (__builtin_expect (t >= o.period, 0)) // a branch keeps the wrap off the chain of adds
-            t -= o.period;
+        const double sf = speed <= 0.5 ? 0.5 : 1.0;
+        if (sf == dsp.speedFactor)
+            return;
+        dsp.speedFactor = sf;
+        for (int o = 0; o < 3; ++o)
+        {
+            dsp.wowLfo[o].frequency = wowFrequencies[o] * sf;
+            dsp.wowLfo[o].period = 1.0 / dsp.wowLfo[o].frequency;
+        }
+    }
+
+    // Only the oscillators' steps, their accumulators held in registers for the whole chunk.
+    template <int factor, int rowStep>
+    static VNT_SIMD_INLINE void stepWow (CalvoraDsp& dsp, int count) noexcept
+    {
+        auto& lfo = dsp.wowLfo;
+        const double i0 = lfo[0].increment, i1 = lfo[1].increment, i2 = lfo[2].increment;
+        double t0 = lfo[0].accumulator, t1 = lfo[1].accumulator, t2 = lfo[2].accumulator;
+
+        for (int f = 0; f < count; ++f)
+        {
+            setWowRates (dsp, dsp.chunk.controls[f * rowStep][CalvoraDsp::speed][0]);
+            const double p0 = lfo[0].period, p1 = lfo[1].period, p2 = lfo[2].period;
+            for (int i = 0; i < factor; ++i)
+            {
+                t0 = step (t0, i0, p0);
+                t1 = step (t1, i1, p1);
+                t2 = step (t2, i2, p2);
+            }
+        }
+
+        lfo[0].accumulator = t0, lfo[1].accumulator = t1, lfo[2].accumulator = t2;
+    }
+
+    static VNT_SIMD_INLINE double step (double t, double increment, double period) noexcept
+    {
+        t += increment;
+        if (__builtin_expect (t >= period, 0)) // a branch keeps the wrap off the chain of adds
+            t -= period;
         return t;
     }
 
@@ -372,12 +399,27 @@ private:
         double* row1 = c0 + 1 < dsp.numChannels() ? line.data[c0 + 1] : nullptr;
         int w = line.position[c0];
 
-        for (int f = 0; f < count; ++f)
+        // The bias (positive for the first two lanes) and the bias filter of frame f; once the
+        // glide has come to rest they are the same for the whole chunk.
+        struct Bias
+        {
+            Vec4 amplitude;
+            Biquad<Vec4> filter;
+        };
+        const auto biasAt = [&chunk] (int f)
         {
             const Vec2* k = chunk.controls[f * rowStep];
             const Vec2 b = k[CalvoraDsp::biasAmplitude];
-            const Vec4 bias = { b[0], b[1], -b[0], -b[1] };
-            const Biquad<Vec4> filter = biquad4 (k + CalvoraDsp::biasFilter);
+            return Bias{ Vec4{ b[0], b[1], -b[0], -b[1] }, biquad4 (k + CalvoraDsp::biasFilter) };
+        };
+        Bias current = biasAt (0);
+
+        for (int f = 0; f < count; ++f)
+        {
+            if constexpr (rowStep != 0)
+                current = biasAt (f);
+            const Vec4 bias = current.amplitude;
+            const Biquad<Vec4>& filter = current.filter;
 
             for (int i = 0; i < factor; ++i)
             {
@@ -389,9 +431,15 @@ private:
                 const Vec4 pos = DSP::vmin (DSP::vabs (y) * scale, one) * lastIndex;
                 const DSP::Int4 index = __builtin_convertvector(pos, DSP::Int4);
                 const Vec4 frac = pos - __builtin_convertvector(index, Vec4);
+                // The positions go through memory, hidden from the optimiser: four plain loads cost
+                // less than four lane extractions.
+                alignas (16) int32_t at[4];
+                std::memcpy (at, &index, sizeof at);
+                asm(""
+                    : "+m"(at));
                 // (value, step) of lanes 0 and 2, and of lanes 1 and 3, then regrouped by kind.
-                const Vec4 even = __builtin_shufflevector (DSP::load2 (steps[index[0]]), DSP::load2 (steps[index[2]]), 0, 1, 2, 3);
-                const Vec4 odd = __builtin_shufflevector (DSP::load2 (steps[index[1]]), DSP::load2 (steps[index[3]]), 0, 1, 2, 3);
+                const Vec4 even = __builtin_shufflevector (DSP::load2 (steps[at[0]]), DSP::load2 (steps[at[2]]), 0, 1, 2, 3);
+                const Vec4 odd = __builtin_shufflevector (DSP::load2 (steps[at[1]]), DSP::load2 (steps[at[3]]), 0, 1, 2, 3);
                 const Vec4 gain = __builtin_shufflevector (even, odd, 0, 4, 2, 6) + __builtin_shufflevector (even, odd, 1, 5, 3, 7) * frac;
 
                 const Vec4 v = DSP::vmin (DSP::vmax (u, negativeLimit), limit) * gain;
@@ -468,12 +516,21 @@ private:
         setPosition (dsp, history, c0, w);
     }
 
+    // The mains hum, the same on every channel: phases first, then their sines in a row.
     static VNT_SIMD_INLINE void makeHum (CalvoraDsp& dsp, int count) noexcept
     {
-        CalvoraDsp::Oscillator hum = dsp.humOscillator;
+        auto& hum = dsp.humOscillator;
+        double* out = dsp.chunk.hum;
+        double t = hum.accumulator;
         for (int f = 0; f < count; ++f)
-            dsp.chunk.hum[f] = humAmplitude * hum.sineAt (hum.advance());
-        dsp.humOscillator = hum;
+        {
+            out[f] = 2.0 * pi * hum.frequency * t + hum.startPhase;
+            t = step (t, hum.increment, hum.period);
+        }
+        hum.accumulator = t;
+
+        for (int f = 0; f < count; ++f)
+            out[f] = humAmplitude * std::sin (out[f]);
     }
 
     // De-emphasis, playback gain, shaper, DC blocker, noise and hum, then the power crossfade

@@ -1,5 +1,7 @@
 #include "Random.h"
 
+#include "Simd.h"
+
 #include <chrono>
 #include <cstring>
 
@@ -55,38 +57,66 @@ namespace
 
 uint32_t seed = initialSeed();
 
-void nrandBlock (double* out, int count) noexcept
+namespace
 {
-    uint32_t x = seed;
-    int i = 0;
-
-    // Eight values side by side. The sum of ten draws is an integer below 2^36, so summing the
-    // integers and scaling once gives exactly the sum of the ten scaled draws; the halves are
-    // summed apart so that no 32-bit lane overflows.
-    for (; i + 8 <= count; i += 8)
+    VNT_SIMD_INLINE void fillNrand (double* out, int count) noexcept
     {
-        const uint32_t x1 = tenSteps (x), x2 = tenSteps (x1), x3 = tenSteps (x2);
-        const uint32_t x4 = fortySteps (x);
-        const uint32_t x5 = tenSteps (x4), x6 = tenSteps (x5), x7 = tenSteps (x6);
-        U32x8 state = { x, x1, x2, x3, x4, x5, x6, x7 };
-        U32x8 low = {}, high = {};
-        for (int step = 0; step < 10; ++step)
+        uint32_t x = seed;
+        int i = 0;
+
+        // Eight values side by side. The sum of ten draws is an integer below 2^36, so summing the
+        // integers and scaling once gives exactly the sum of the ten scaled draws; the halves are
+        // summed apart so that no 32-bit lane overflows.
+        for (; i + 8 <= count; i += 8)
         {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            low += state & 0xffffu;
-            high += state >> 16;
+            const uint32_t x1 = tenSteps (x), x2 = tenSteps (x1), x3 = tenSteps (x2);
+            const uint32_t x4 = fortySteps (x);
+            const uint32_t x5 = tenSteps (x4), x6 = tenSteps (x5), x7 = tenSteps (x6);
+            U32x8 state = { x, x1, x2, x3, x4, x5, x6, x7 };
+            U32x8 low = {}, high = {};
+            for (int step = 0; step < 10; ++step)
+            {
+                state ^= state << 13;
+                state ^= state >> 7;
+                state ^= state << 17;
+                low += state & 0xffffu;
+                high += state >> 16;
+            }
+            const F64x8 sums = __builtin_convertvector((I32x8) high, F64x8) * 65536.0
+                               + __builtin_convertvector((I32x8) low, F64x8);
+            const F64x8 values = sums * NORM * SCALE;
+            std::memcpy (out + i, &values, sizeof values);
+            x = fortySteps (x4);
         }
-        const F64x8 sums = __builtin_convertvector((I32x8) high, F64x8) * 65536.0
-                           + __builtin_convertvector((I32x8) low, F64x8);
-        const F64x8 values = sums * NORM * SCALE;
-        std::memcpy (out + i, &values, sizeof values);
-        x = fortySteps (x4);
+
+        seed = x;
+        for (; i < count; ++i)
+            out[i] = nrand();
     }
 
-    seed = x;
-    for (; i < count; ++i)
-        out[i] = nrand();
+    void fillNrandBaseline (double* out, int count) noexcept
+    {
+        fillNrand (out, count);
+    }
+
+#if defined(__x86_64__) || defined(__i386__)
+    __attribute__ ((target ("avx2"))) void fillNrandWide (double* out, int count) noexcept
+    {
+        fillNrand (out, count);
+    }
+#else
+    void fillNrandWide (double* out, int count) noexcept
+    {
+        fillNrand (out, count);
+    }
+#endif
+} // namespace
+
+void nrandBlock (double* out, int count) noexcept
+{
+    if (hasWideVectors())
+        fillNrandWide (out, count);
+    else
+        fillNrandBaseline (out, count);
 }
 } // namespace VNT::DSP

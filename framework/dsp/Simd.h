@@ -20,6 +20,10 @@ using Int4 = int32_t __attribute__ ((vector_size (16)));
 
 #define VNT_SIMD_INLINE inline __attribute__ ((always_inline))
 
+// Whether this processor runs AVX2, for the code paths compiled twice: once for the baseline
+// instruction set and once, as functions with the "avx2" target, for wider vectors.
+bool hasWideVectors() noexcept;
+
 VNT_SIMD_INLINE Vec2 splat (double v) noexcept
 {
     return Vec2{ v, v };
