@@ -17,7 +17,7 @@ expect 'Symbol: +audio_out_1$'
 expect 'Symbol: +audio_out_2$'
 expect 'Symbol: +latency$'
 for preset in "Default" "Subtle Warmth" "Saturated" "Hissing Depleted" "Pumping Bass" "Flutter"; do
-    expect "^ +$preset\$"
+    expect "^[[:space:]]+$preset\$"
 done
 
 # lv2info does not list parameters; they live in the plug-in's own data file.

@@ -3,209 +3,213 @@
 
 namespace
 {
-    struct Result
+struct Result
+{
+    int exitCode;
+    juce::String output;
+};
+
+class RenderCliTest : public ::testing::Test
+{
+protected:
+    juce::TemporaryFile folderHolder;
+    juce::File folder = folderHolder.getFile();
+
+    void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File file (const char* name) const { return folder.getChildFile (name); }
+
+    Result run (juce::StringArray args) const
     {
-        int exitCode;
-        juce::String output;
+        args.insert (0, "--quiet");
+        args.insert (0, CALVORA_RENDER_PATH);
+        juce::ChildProcess process;
+        if (!process.start (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return { -1, "could not start" };
+        const auto output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (60000);
+        return { (int) process.getExitCode(), output };
+    }
+
+    // A stereo 24-bit WAV; `fill` gives the sample of a channel and frame.
+    void writeWav (const juce::File& target, int numChannels, int length, double rate, std::function<float (int, int)> fill) const
+    {
+        juce::AudioBuffer<float> buffer (numChannels, length);
+        for (int c = 0; c < numChannels; ++c)
+            for (int i = 0; i < length; ++i)
+                buffer.setSample (c, i, fill (c, i));
+
+        juce::WavAudioFormat wav;
+        auto* stream = new juce::FileOutputStream (target);
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream, rate, (unsigned int) numChannels, 24, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (buffer, 0, length);
+    }
+
+    static juce::AudioBuffer<float> readAudio (const juce::File& source, double* rate = nullptr)
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (source));
+        if (reader == nullptr)
+            return {};
+        juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+        if (rate != nullptr)
+            *rate = reader->sampleRate;
+        return buffer;
+    }
+
+    void writeShortInput() const
+    {
+        writeWav (file ("in.wav"), 2, 4800, 48000.0, [] (int c, int i)
+                  { return 0.1f * std::sin (0.05f * (float) i + (float) c); });
+    }
+};
+
+TEST_F (RenderCliTest, RejectsBadArgumentsBeforeProcessingAnything)
+{
+    writeShortInput();
+    writeWav (file ("surround.wav"), 3, 100, 48000.0, [] (int, int)
+              { return 0.0f; });
+    file ("garbage.wav").replaceWithText ("RIFF but not really a wave file");
+    file ("existing.wav").replaceWithText ("keep me");
+    file ("state.bin").replaceWithText ("not a state");
+
+    const auto in = file ("in.wav").getFullPathName();
+    const auto out = file ("out.wav").getFullPathName();
+
+    const struct
+    {
+        juce::StringArray args;
+        const char* messagePart;
+    } cases[] = {
+        { {}, "expected INPUT and OUTPUT" },
+        { { in }, "expected INPUT and OUTPUT" },
+        { { in, out, "--frobnicate" }, "unknown option" },
+        { { file ("missing.wav").getFullPathName(), out }, "does not exist" },
+        { { file ("garbage.wav").getFullPathName(), out }, "cannot read" },
+        { { file ("surround.wav").getFullPathName(), out }, "3 channels" },
+        { { in, file ("out.mp3").getFullPathName() }, "must end in .wav or .flac" },
+        { { in, in, "--force" }, "is the input file" },
+        { { in, file ("existing.wav").getFullPathName() }, "already exists" },
+        { { in, out, "--set", "Volume=3" }, "unknown parameter 'Volume'" },
+        { { in, out, "--set", "Tape Type=Purple" }, "Black, Blue, Red" },
+        { { in, out, "--set", "Rec Level=loud" }, "needs a number" },
+        { { in, out, "--set", "Rec Level" }, "ID=TEXT" },
+        { { in, out, "--preset", "Jazz" }, "\"Pumping Bass\"" },
+        { { in, out, "--preset", "6" }, "unknown preset" },
+        { { in, out, "--bits", "12" }, "16, 24 or 32f" },
+        { { in, file ("out.flac").getFullPathName(), "--bits", "32f" }, "FLAC output takes" },
+        { { in, out, "--block", "0" }, "--block needs a number" },
+        { { in, out, "--block", "12.5" }, "whole number" },
+        { { in, out, "--tail", "-1" }, "--tail needs a number" },
+        { { in, out, "--seed", "0" }, "--seed needs a number" },
+        { { in, out, "--state", file ("state.bin").getFullPathName() }, "not a Calvora state" },
+        { { in, out, "--tail" }, "needs a value" },
     };
 
-    class RenderCliTest : public ::testing::Test
+    for (const auto& c : cases)
     {
-    protected:
-        juce::TemporaryFile folderHolder;
-        juce::File folder = folderHolder.getFile();
-
-        void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
-        void TearDown() override { folder.deleteRecursively(); }
-
-        juce::File file (const char* name) const { return folder.getChildFile (name); }
-
-        Result run (juce::StringArray args) const
-        {
-            args.insert (0, "--quiet");
-            args.insert (0, CALVORA_RENDER_PATH);
-            juce::ChildProcess process;
-            if (! process.start (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-                return { -1, "could not start" };
-            const auto output = process.readAllProcessOutput();
-            process.waitForProcessToFinish (60000);
-            return { (int) process.getExitCode(), output };
-        }
-
-        // A stereo 24-bit WAV; `fill` gives the sample of a channel and frame.
-        void writeWav (const juce::File& target, int numChannels, int length, double rate, std::function<float (int, int)> fill) const
-        {
-            juce::AudioBuffer<float> buffer (numChannels, length);
-            for (int c = 0; c < numChannels; ++c)
-                for (int i = 0; i < length; ++i)
-                    buffer.setSample (c, i, fill (c, i));
-
-            juce::WavAudioFormat wav;
-            auto* stream = new juce::FileOutputStream (target);
-            std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream, rate, (unsigned int) numChannels, 24, {}, 0));
-            ASSERT_NE (writer, nullptr);
-            writer->writeFromAudioSampleBuffer (buffer, 0, length);
-        }
-
-        static juce::AudioBuffer<float> readAudio (const juce::File& source, double* rate = nullptr)
-        {
-            juce::AudioFormatManager formats;
-            formats.registerBasicFormats();
-            std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (source));
-            if (reader == nullptr)
-                return {};
-            juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
-            reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
-            if (rate != nullptr)
-                *rate = reader->sampleRate;
-            return buffer;
-        }
-
-        void writeShortInput() const
-        {
-            writeWav (file ("in.wav"), 2, 4800, 48000.0, [] (int c, int i) { return 0.1f * std::sin (0.05f * (float) i + (float) c); });
-        }
-    };
-
-    TEST_F (RenderCliTest, RejectsBadArgumentsBeforeProcessingAnything)
-    {
-        writeShortInput();
-        writeWav (file ("surround.wav"), 3, 100, 48000.0, [] (int, int) { return 0.0f; });
-        file ("garbage.wav").replaceWithText ("RIFF but not really a wave file");
-        file ("existing.wav").replaceWithText ("keep me");
-        file ("state.bin").replaceWithText ("not a state");
-
-        const auto in = file ("in.wav").getFullPathName();
-        const auto out = file ("out.wav").getFullPathName();
-
-        const struct
-        {
-            juce::StringArray args;
-            const char* messagePart;
-        } cases[] = {
-            { {}, "expected INPUT and OUTPUT" },
-            { { in }, "expected INPUT and OUTPUT" },
-            { { in, out, "--frobnicate" }, "unknown option" },
-            { { file ("missing.wav").getFullPathName(), out }, "does not exist" },
-            { { file ("garbage.wav").getFullPathName(), out }, "cannot read" },
-            { { file ("surround.wav").getFullPathName(), out }, "3 channels" },
-            { { in, file ("out.mp3").getFullPathName() }, "must end in .wav or .flac" },
-            { { in, in, "--force" }, "is the input file" },
-            { { in, file ("existing.wav").getFullPathName() }, "already exists" },
-            { { in, out, "--set", "Volume=3" }, "unknown parameter 'Volume'" },
-            { { in, out, "--set", "Tape Type=Purple" }, "Black, Blue, Red" },
-            { { in, out, "--set", "Rec Level=loud" }, "needs a number" },
-            { { in, out, "--set", "Rec Level" }, "ID=TEXT" },
-            { { in, out, "--preset", "Jazz" }, "\"Pumping Bass\"" },
-            { { in, out, "--preset", "6" }, "unknown preset" },
-            { { in, out, "--bits", "12" }, "16, 24 or 32f" },
-            { { in, file ("out.flac").getFullPathName(), "--bits", "32f" }, "FLAC output takes" },
-            { { in, out, "--block", "0" }, "--block needs a number" },
-            { { in, out, "--block", "12.5" }, "whole number" },
-            { { in, out, "--tail", "-1" }, "--tail needs a number" },
-            { { in, out, "--seed", "0" }, "--seed needs a number" },
-            { { in, out, "--state", file ("state.bin").getFullPathName() }, "not a Calvora state" },
-            { { in, out, "--tail" }, "needs a value" },
-        };
-
-        for (const auto& c : cases)
-        {
-            const auto result = run (c.args);
-            const auto what = c.args.joinIntoString (" ").toStdString();
-            EXPECT_EQ (result.exitCode, 2) << what;
-            EXPECT_TRUE (result.output.contains (c.messagePart)) << what << "\n" << result.output;
-            EXPECT_EQ (result.output.trim().indexOfChar ('\n'), -1) << "one line: " << what;
-            EXPECT_FALSE (file ("out.wav").exists()) << what;
-        }
-
-        EXPECT_EQ (file ("existing.wav").loadFileAsString(), "keep me");
-        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 5)
-            << "nothing half-written left behind";
-        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, ".*"), 0) << "no temporary files";
+        const auto result = run (c.args);
+        const auto what = c.args.joinIntoString (" ").toStdString();
+        EXPECT_EQ (result.exitCode, 2) << what;
+        EXPECT_TRUE (result.output.contains (c.messagePart)) << what << "\n"
+                                                             << result.output;
+        EXPECT_EQ (result.output.trim().indexOfChar ('\n'), -1) << "one line: " << what;
+        EXPECT_FALSE (file ("out.wav").exists()) << what;
     }
 
-    TEST_F (RenderCliTest, ListsAndHelpDescribeTheMachine)
-    {
-        const auto help = run ({ "--help" });
-        EXPECT_EQ (help.exitCode, 0);
-        for (auto* option : { "--preset", "--set", "--state", "--bits", "--keep-latency", "--tail", "--block", "--double", "--seed", "--quiet", "--force", "--list-presets", "--list-parameters" })
-            EXPECT_TRUE (help.output.contains (option)) << option;
+    EXPECT_EQ (file ("existing.wav").loadFileAsString(), "keep me");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 5)
+        << "nothing half-written left behind";
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, ".*"), 0) << "no temporary files";
+}
 
-        const auto presets = run ({ "--list-presets" });
-        EXPECT_EQ (presets.exitCode, 0);
-        EXPECT_TRUE (presets.output.contains ("4  Pumping Bass"));
+TEST_F (RenderCliTest, ListsAndHelpDescribeTheMachine)
+{
+    const auto help = run ({ "--help" });
+    EXPECT_EQ (help.exitCode, 0);
+    for (auto* option : { "--preset", "--set", "--state", "--bits", "--keep-latency", "--tail", "--block", "--double", "--seed", "--quiet", "--force", "--list-presets", "--list-parameters" })
+        EXPECT_TRUE (help.output.contains (option)) << option;
 
-        const auto parameters = run ({ "--list-parameters", "--preset", "Flutter", "--set", "Tape Type=Red" });
-        EXPECT_EQ (parameters.exitCode, 0);
-        const auto lines = juce::StringArray::fromLines (parameters.output.trim());
-        ASSERT_EQ (lines.size(), 11);
-        EXPECT_TRUE (lines[6].startsWith ("Tape Type")) << lines[6];
-        EXPECT_TRUE (lines[6].contains ("Black | Blue | Red"));
-        EXPECT_TRUE (lines[6].trimEnd().endsWith ("Red"));
-        EXPECT_TRUE (lines[8].trimEnd().endsWith ("8.6")) << "Wow Flutter from the preset: " << lines[8];
-    }
+    const auto presets = run ({ "--list-presets" });
+    EXPECT_EQ (presets.exitCode, 0);
+    EXPECT_TRUE (presets.output.contains ("4  Pumping Bass"));
 
-    TEST_F (RenderCliTest, OutputIsAlignedWithTheInput)
-    {
-        constexpr int length = 96000;
-        constexpr int impulseAt = 60000; // well after Power's glide to off has settled
-        writeWav (file ("impulse.wav"), 1, length, 48000.0, [] (int, int i) { return i == impulseAt ? 0.5f : 0.0f; });
+    const auto parameters = run ({ "--list-parameters", "--preset", "Flutter", "--set", "Tape Type=Red" });
+    EXPECT_EQ (parameters.exitCode, 0);
+    const auto lines = juce::StringArray::fromLines (parameters.output.trim());
+    ASSERT_EQ (lines.size(), 11);
+    EXPECT_TRUE (lines[6].startsWith ("Tape Type")) << lines[6];
+    EXPECT_TRUE (lines[6].contains ("Black | Blue | Red"));
+    EXPECT_TRUE (lines[6].trimEnd().endsWith ("Red"));
+    EXPECT_TRUE (lines[8].trimEnd().endsWith ("8.6")) << "Wow Flutter from the preset: " << lines[8];
+}
 
-        const auto result = run ({ file ("impulse.wav").getFullPathName(), file ("out.wav").getFullPathName(), "--set", "Power=Off", "--bits", "32f" });
-        ASSERT_EQ (result.exitCode, 0) << result.output;
+TEST_F (RenderCliTest, OutputIsAlignedWithTheInput)
+{
+    constexpr int length = 96000;
+    constexpr int impulseAt = 60000; // well after Power's glide to off has settled
+    writeWav (file ("impulse.wav"), 1, length, 48000.0, [] (int, int i)
+              { return i == impulseAt ? 0.5f : 0.0f; });
 
-        double rate = 0.0;
-        const auto out = readAudio (file ("out.wav"), &rate);
-        EXPECT_EQ (rate, 48000.0);
-        ASSERT_EQ (out.getNumChannels(), 1);
-        ASSERT_EQ (out.getNumSamples(), length);
+    const auto result = run ({ file ("impulse.wav").getFullPathName(), file ("out.wav").getFullPathName(), "--set", "Power=Off", "--bits", "32f" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
 
-        int peak = 0;
-        for (int i = 0; i < length; ++i)
-            if (std::abs (out.getSample (0, i)) > std::abs (out.getSample (0, peak)))
-                peak = i;
-        EXPECT_EQ (peak, impulseAt);
-        EXPECT_NEAR (out.getSample (0, peak), 0.5f, 1e-3f);
+    double rate = 0.0;
+    const auto out = readAudio (file ("out.wav"), &rate);
+    EXPECT_EQ (rate, 48000.0);
+    ASSERT_EQ (out.getNumChannels(), 1);
+    ASSERT_EQ (out.getNumSamples(), length);
 
-        // The raw stream keeps the latency; a tail adds processed silence.
-        ASSERT_EQ (run ({ file ("impulse.wav").getFullPathName(), file ("raw.wav").getFullPathName(), "--set", "Power=Off", "--keep-latency", "--tail", "0.5", "--double" }).exitCode, 0);
-        const auto raw = readAudio (file ("raw.wav"));
-        ASSERT_EQ (raw.getNumSamples(), length + 24000);
-        EXPECT_NEAR (raw.getSample (0, impulseAt + 32), 0.5f, 1e-3f);
-    }
+    int peak = 0;
+    for (int i = 0; i < length; ++i)
+        if (std::abs (out.getSample (0, i)) > std::abs (out.getSample (0, peak)))
+            peak = i;
+    EXPECT_EQ (peak, impulseAt);
+    EXPECT_NEAR (out.getSample (0, peak), 0.5f, 1e-3f);
 
-    TEST_F (RenderCliTest, RendersStereoToFlacAndRefusesToOverwrite)
-    {
-        writeShortInput();
-        const auto in = file ("in.wav").getFullPathName();
-        const auto out = file ("out.flac").getFullPathName();
+    // The raw stream keeps the latency; a tail adds processed silence.
+    ASSERT_EQ (run ({ file ("impulse.wav").getFullPathName(), file ("raw.wav").getFullPathName(), "--set", "Power=Off", "--keep-latency", "--tail", "0.5", "--double" }).exitCode, 0);
+    const auto raw = readAudio (file ("raw.wav"));
+    ASSERT_EQ (raw.getNumSamples(), length + 24000);
+    EXPECT_NEAR (raw.getSample (0, impulseAt + 32), 0.5f, 1e-3f);
+}
 
-        ASSERT_EQ (run ({ in, out, "--preset", "Saturated", "--bits", "16", "--seed", "7" }).exitCode, 0);
-        const auto first = readAudio (file ("out.flac"));
-        EXPECT_EQ (first.getNumChannels(), 2);
-        EXPECT_EQ (first.getNumSamples(), 4800);
+TEST_F (RenderCliTest, RendersStereoToFlacAndRefusesToOverwrite)
+{
+    writeShortInput();
+    const auto in = file ("in.wav").getFullPathName();
+    const auto out = file ("out.flac").getFullPathName();
 
-        const auto again = run ({ in, out, "--preset", "Saturated" });
-        EXPECT_EQ (again.exitCode, 2);
-        EXPECT_TRUE (again.output.contains ("already exists"));
+    ASSERT_EQ (run ({ in, out, "--preset", "Saturated", "--bits", "16", "--seed", "7" }).exitCode, 0);
+    const auto first = readAudio (file ("out.flac"));
+    EXPECT_EQ (first.getNumChannels(), 2);
+    EXPECT_EQ (first.getNumSamples(), 4800);
 
-        ASSERT_EQ (run ({ in, out, "--preset", "Saturated", "--bits", "16", "--seed", "7", "--force" }).exitCode, 0);
-        const auto second = readAudio (file ("out.flac"));
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 4800; ++i)
-                ASSERT_EQ (first.getSample (c, i), second.getSample (c, i)) << "same seed, same render";
-    }
+    const auto again = run ({ in, out, "--preset", "Saturated" });
+    EXPECT_EQ (again.exitCode, 2);
+    EXPECT_TRUE (again.output.contains ("already exists"));
 
-    TEST_F (RenderCliTest, WritesAPlayableDemo)
-    {
-        const auto result = run ({ "--write-demo", file ("demo.wav").getFullPathName() });
-        ASSERT_EQ (result.exitCode, 0) << result.output;
-        double rate = 0.0;
-        const auto demo = readAudio (file ("demo.wav"), &rate);
-        EXPECT_EQ (demo.getNumChannels(), 2);
-        EXPECT_GE (demo.getNumSamples(), (int) (4 * rate));
-        const float peak = demo.getMagnitude (0, demo.getNumSamples());
-        EXPECT_GT (peak, 0.2f);
-        EXPECT_LT (peak, 1.0f);
-    }
+    ASSERT_EQ (run ({ in, out, "--preset", "Saturated", "--bits", "16", "--seed", "7", "--force" }).exitCode, 0);
+    const auto second = readAudio (file ("out.flac"));
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 4800; ++i)
+            ASSERT_EQ (first.getSample (c, i), second.getSample (c, i)) << "same seed, same render";
+}
+
+TEST_F (RenderCliTest, WritesAPlayableDemo)
+{
+    const auto result = run ({ "--write-demo", file ("demo.wav").getFullPathName() });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    double rate = 0.0;
+    const auto demo = readAudio (file ("demo.wav"), &rate);
+    EXPECT_EQ (demo.getNumChannels(), 2);
+    EXPECT_GE (demo.getNumSamples(), (int) (4 * rate));
+    const float peak = demo.getMagnitude (0, demo.getNumSamples());
+    EXPECT_GT (peak, 0.2f);
+    EXPECT_LT (peak, 1.0f);
+}
 } // namespace
