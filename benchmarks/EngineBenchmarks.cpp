@@ -102,9 +102,11 @@ void engine (benchmark::State& state, double sampleRate, Controls controls)
         benchmark::DoNotOptimize (buffer.data());
     }
 
+    // Per second of processor time: the time of one stereo frame (inverted rate), and seconds of
+    // audio (the real-time factor).
     const double frames = (double) state.iterations() * blockSize;
-    state.counters["ns_per_frame"] = benchmark::Counter (frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
+    state.counters["frame"] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
 }
 
 void registerAll()

@@ -164,7 +164,6 @@ private:
     template <typename Sample>
     void writeOutput (int count, Sample* const* outputs, int offset) noexcept;
     bool smoothControls (int count) noexcept;
-    void updateMeters (int count) noexcept;
 
     ChannelStates states{};
     alignas (16) double meterHistory[4][2]{}; // x-1, x-2, y-1, y-2 for left and right

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 // The per-sample chain, run a chunk of frames at a time, stage after stage. Within a stage the
 // two channels of a pair share one vector, so their recursive filters run side by side, and a
@@ -102,7 +103,13 @@ public:
     {
         const int nch = dsp.numChannels();
         if (nch <= 0)
+        {
+            Meters meters (dsp);
+            for (int f = 0; f < count; ++f)
+                meters.step (f);
+            meters.save (dsp);
             return;
+        }
 
         const int pairs = (nch + 1) / 2;
         for (int p = 0; p < pairs; ++p)
@@ -122,8 +129,9 @@ public:
 
         makeHum (dsp, count);
         DSP::nrandBlock (dsp.chunk.noise, count * nch); // channel 0 first within each frame
-        for (int p = 0; p < pairs; ++p)
-            playbackSide<rowStep> (dsp, count, p);
+        playbackSide<rowStep, true> (dsp, count, 0);
+        for (int p = 1; p < pairs; ++p)
+            playbackSide<rowStep, false> (dsp, count, p);
     }
 
 private:
@@ -431,12 +439,11 @@ private:
                 const Vec4 pos = DSP::vmin (DSP::vabs (y) * scale, one) * lastIndex;
                 const DSP::Int4 index = __builtin_convertvector(pos, DSP::Int4);
                 const Vec4 frac = pos - __builtin_convertvector(index, Vec4);
-                // The positions go through memory, hidden from the optimiser: four plain loads cost
-                // less than four lane extractions.
+                // The positions go through memory: four plain loads cost less than four lane
+                // extractions.
                 alignas (16) int32_t at[4];
                 std::memcpy (at, &index, sizeof at);
-                asm(""
-                    : "+m"(at));
+                DSP::forget (at);
                 // (value, step) of lanes 0 and 2, and of lanes 1 and 3, then regrouped by kind.
                 const Vec4 even = __builtin_shufflevector (DSP::load2 (steps[at[0]]), DSP::load2 (steps[at[2]]), 0, 1, 2, 3);
                 const Vec4 odd = __builtin_shufflevector (DSP::load2 (steps[at[1]]), DSP::load2 (steps[at[3]]), 0, 1, 2, 3);
@@ -534,8 +541,9 @@ private:
     }
 
     // De-emphasis, playback gain, shaper, DC blocker, noise and hum, then the power crossfade
-    // against the dry signal.
-    template <int rowStep>
+    // against the dry signal. The first pair also moves the meter needles, whose filter then
+    // runs alongside the chain's.
+    template <int rowStep, bool needles>
     static VNT_SIMD_INLINE void playbackSide (CalvoraDsp& dsp, int count, int pair) noexcept
     {
         const int nch = dsp.numChannels();
@@ -553,6 +561,7 @@ private:
         Vec2 e1 = DSP::load2 (st.deemphasis[0] + c0), e2 = DSP::load2 (st.deemphasis[1] + c0);
         Vec2 dc = DSP::load2 (st.playbackDc + c0);
         Vec2 ns = DSP::load2 (st.noise + c0);
+        Meters meters (dsp);
 
         for (int f = 0; f < count; ++f)
         {
@@ -568,13 +577,61 @@ private:
 
             const Vec2 dry = DSP::load2 (&chunk.dry[f][c0]);
             DSP::store (&chunk.output[f][c0], dry + (wet - dry) * k[CalvoraDsp::power]);
+
+            if constexpr (needles)
+                meters.step (f);
         }
 
         DSP::store (st.deemphasis[0] + c0, e1);
         DSP::store (st.deemphasis[1] + c0, e2);
         DSP::store (st.playbackDc + c0, dc);
         DSP::store (st.noise + c0, ns);
+        if constexpr (needles)
+            meters.save (dsp);
     }
+
+    // The needles: the input or output level of channels 0 and 1 through the 2 Hz low-pass in
+    // direct form I, left and right side by side. Channels that are not processed read 0.
+    struct Meters
+    {
+        explicit Meters (const CalvoraDsp& dsp)
+            : filter (biquad2 (dsp.meterFilter))
+            , left (dsp.meterModeLeft == 0 ? dsp.chunk.meterInput : dsp.chunk.meterOutput)
+            , right (dsp.meterModeRight == 0 ? dsp.chunk.meterInput : dsp.chunk.meterOutput)
+            , channels (dsp.numChannels())
+            , x1 (DSP::load2 (dsp.meterHistory[0]))
+            , x2 (DSP::load2 (dsp.meterHistory[1]))
+            , y1 (DSP::load2 (dsp.meterHistory[2]))
+            , y2 (DSP::load2 (dsp.meterHistory[3]))
+            , y (DSP::load2 (dsp.meterLevel))
+        {
+        }
+
+        VNT_SIMD_INLINE void step (int f) noexcept
+        {
+            const Vec2 x = DSP::vabs (Vec2{ channels > 0 ? left[f][0] : 0.0, channels > 1 ? right[f][1] : 0.0 });
+            y = filter.b0 * x + filter.b1 * x1 + filter.b2 * x2 - filter.a1 * y1 - filter.a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = DSP::vmin (DSP::vmax (y, Vec2{}), DSP::splat (1.0));
+        }
+
+        void save (CalvoraDsp& dsp) const noexcept
+        {
+            DSP::store (dsp.meterHistory[0], x1);
+            DSP::store (dsp.meterHistory[1], x2);
+            DSP::store (dsp.meterHistory[2], y1);
+            DSP::store (dsp.meterHistory[3], y2);
+            DSP::store (dsp.meterLevel, y);
+        }
+
+        Biquad<Vec2> filter;
+        const double (&left)[CalvoraDsp::chunkSize][CalvoraDsp::maxChannels];
+        const double (&right)[CalvoraDsp::chunkSize][CalvoraDsp::maxChannels];
+        int channels;
+        Vec2 x1, x2, y1, y2, y;
+    };
 };
 
 namespace
@@ -611,26 +668,40 @@ namespace
     }
 } // namespace
 
+// Channel pairs side by side: a non-finite sample enters as 0, and the dry delay hands back
+// what it was given 32 samples earlier. The spare lane of an odd channel count reads the last
+// channel again; nothing it computes is used.
 template <typename Sample>
 void CalvoraDsp::readInput (int count, const Sample* const* inputs, int offset) noexcept
 {
     const int nch = numChannels();
     const int length = dryDelay->length;
-    for (int c = 0; c < nch; ++c)
+    const Vec2 infinity = DSP::splat (std::numeric_limits<double>::infinity());
+
+    for (int c0 = 0; c0 < nch; c0 += 2)
     {
-        const Sample* in = inputs[c] + offset;
-        double* row = dryDelay->data[c];
-        int w = dryDelay->position[c];
+        const bool second = c0 + 1 < nch;
+        const Sample* in0 = inputs[c0] + offset;
+        const Sample* in1 = second ? inputs[c0 + 1] + offset : in0;
+        double* row0 = dryDelay->data[c0];
+        double* row1 = second ? dryDelay->data[c0 + 1] : spareRow;
+        int w = dryDelay->position[c0];
+
         for (int f = 0; f < count; ++f)
         {
-            const double x = finiteOrZero (in[f]);
-            chunk.input[f][c] = x;
-            chunk.dry[f][c] = row[w + length];
-            row[w] = row[w + length] = x;
+            Vec2 x = { (double) in0[f], (double) in1[f] };
+            x = DSP::vabs (x) < infinity ? x : Vec2{}; // NaN fails the comparison too
+            DSP::store (&chunk.input[f][c0], x);
+            DSP::store (&chunk.dry[f][c0], Vec2{ row0[w], row1[w] });
+            row0[w] = row0[w + length] = x[0];
+            row1[w] = row1[w + length] = x[1];
             if (++w == length)
                 w = 0;
         }
-        dryDelay->position[c] = w;
+
+        dryDelay->position[c0] = w;
+        if (second)
+            dryDelay->position[c0 + 1] = w;
     }
 }
 
@@ -681,38 +752,6 @@ bool CalvoraDsp::smoothControls (int count) noexcept
     return false;
 }
 
-// The needles: input or output level of channels 0 and 1 through the 2 Hz low-pass, in direct
-// form I, left and right side by side.
-void CalvoraDsp::updateMeters (int count) noexcept
-{
-    const int nch = numChannels();
-    const Biquad<Vec2> filter = biquad2 (meterFilter);
-    const Vec2 zero{}, one = DSP::splat (1.0);
-
-    Vec2 x1 = DSP::load2 (meterHistory[0]), x2 = DSP::load2 (meterHistory[1]);
-    Vec2 y1 = DSP::load2 (meterHistory[2]), y2 = DSP::load2 (meterHistory[3]);
-    Vec2 y = DSP::load2 (meterLevel);
-
-    const auto& left = meterModeLeft == 0 ? chunk.meterInput : chunk.meterOutput;
-    const auto& right = meterModeRight == 0 ? chunk.meterInput : chunk.meterOutput;
-
-    for (int f = 0; f < count; ++f)
-    {
-        const Vec2 x = DSP::vabs (Vec2{ nch > 0 ? left[f][0] : 0.0, nch > 1 ? right[f][1] : 0.0 });
-        y = filter.b0 * x + filter.b1 * x1 + filter.b2 * x2 - filter.a1 * y1 - filter.a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = DSP::vmin (DSP::vmax (y, zero), one);
-    }
-
-    DSP::store (meterHistory[0], x1);
-    DSP::store (meterHistory[1], x2);
-    DSP::store (meterHistory[2], y1);
-    DSP::store (meterHistory[3], y2);
-    DSP::store (meterLevel, y);
-}
-
 template <typename Sample>
 void CalvoraDsp::process (int numFrames, const Sample* const* inputs, Sample* const* outputs) noexcept
 {
@@ -746,7 +785,6 @@ void CalvoraDsp::process (int numFrames, const Sample* const* inputs, Sample* co
                 break;
         }
 
-        updateMeters (count);
         writeOutput (count, out, offset);
     }
 }

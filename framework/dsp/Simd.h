@@ -47,6 +47,15 @@ VNT_SIMD_INLINE void store (double* p, Vector v) noexcept
     std::memcpy (p, &v, sizeof v);
 }
 
+// Makes the optimiser forget what it knows of an object's contents, so that later reads load it
+// from memory instead of recomputing it from the values that were stored.
+template <typename Object>
+VNT_SIMD_INLINE void forget (Object& object) noexcept
+{
+    asm(""
+        : "+m"(object));
+}
+
 // Lane-wise minimum and maximum with the semantics of the SIMD instructions: the second
 // operand when the comparison fails.
 template <typename Vector>
