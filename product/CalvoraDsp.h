@@ -102,6 +102,10 @@ public:
     int wowDelayLength = 0;
     double meterLevel[2]{};
 
+    // The chain runs with AVX2 instructions where the processor has them (set at construction);
+    // the arithmetic, and so every result, is the same either way.
+    bool wideVectors = false;
+
     DSP::CircularBuffer* upHistory = nullptr;
     DSP::CircularBuffer* downHistory = nullptr;
     DSP::CircularBuffer* dryDelay = nullptr;
@@ -178,9 +182,6 @@ private:
     alignas (32) double downKernel[maxDownTaps]{};
     alignas (16) double erfSteps[erfTableSize][2]{};
 
-    // The chain runs with AVX2 instructions where the processor has them; the arithmetic is
-    // the same either way.
-    bool wideVectors = false;
     // The delay row of the unused lane of an odd channel count.
     alignas (32) double spareRow[2 * maxDownTaps]{};
 

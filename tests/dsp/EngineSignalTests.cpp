@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 
 #include "dsp/Random.h"
+#include "dsp/Simd.h"
 
 #include <gtest/gtest.h>
 
@@ -343,6 +344,44 @@ TEST_F (FrequencyResponse, FollowsTheDesignedCurvesForRedTapeAt15Ips)
         const double errorDegrees = std::arg (measured / designed) * 180.0 / pi;
         EXPECT_NEAR (errorDb, 0.0, 0.005) << f << " Hz: " << 20.0 * std::log10 (std::abs (measured)) << " dB";
         EXPECT_NEAR (errorDegrees, 0.0, 0.02) << f << " Hz";
+    }
+}
+} // namespace
+
+namespace
+{
+TEST (EngineSignal, BaselineAndWideInstructionSetsGiveTheSameSamples)
+{
+    if (!VNT::DSP::hasWideVectors())
+        GTEST_SKIP() << "this processor has only the baseline path";
+
+    for (const double rate : { 44100.0, 96000.0, 192000.0 })
+    {
+        for (const int channels : { 1, 2, 3 })
+        {
+            VNT::DSP::seed = 31u;
+            auto wide = preparedEngine (rate, channels);
+            VNT::DSP::seed = 31u;
+            auto baseline = preparedEngine (rate, channels);
+            baseline->wideVectors = false;
+            for (auto* dsp : { wide.get(), baseline.get() })
+                sendParameters (*dsp, { { wowFlutter, 0.9f }, { tapeType, 1.0f }, { bias, 2.0f } });
+
+            const int frames = 4000;
+            Buffer<double> a (channels, frames), b (channels, frames);
+            for (int c = 0; c < channels; ++c)
+            {
+                fillNoise (a.data[(size_t) c], 0.8, 70u + (uint32_t) c);
+                b.data[(size_t) c] = a.data[(size_t) c];
+            }
+            VNT::DSP::seed = 32u;
+            wide->processDouble (frames, a.channels(), a.channels());
+            VNT::DSP::seed = 32u;
+            baseline->processDouble (frames, b.channels(), b.channels());
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < frames; ++i)
+                    ASSERT_EQ (a.data[(size_t) c][(size_t) i], b.data[(size_t) c][(size_t) i]) << rate << " Hz, channel " << c << ", frame " << i;
+        }
     }
 }
 } // namespace
