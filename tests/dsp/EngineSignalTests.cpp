@@ -346,10 +346,6 @@ TEST_F (FrequencyResponse, FollowsTheDesignedCurvesForRedTapeAt15Ips)
         EXPECT_NEAR (errorDegrees, 0.0, 0.02) << f << " Hz";
     }
 }
-} // namespace
-
-namespace
-{
 TEST (EngineSignal, BaselineAndWideInstructionSetsGiveTheSameSamples)
 {
     if (!VNT::DSP::hasWideVectors())
