@@ -34,7 +34,6 @@ namespace
                                             { 6.32, 0.1582278481012658 } };
 
     double levelGain (double decibels) { return std::pow (10.0, decibels / 20.0); }
-
 } // namespace
 
 CalvoraDsp::CalvoraDsp (BaseProcessor* owner)
@@ -208,7 +207,7 @@ void CalvoraDsp::reset()
     dryDelay->clear();
     wowDelay->clear();
 
-    // The spare lane of an odd channel count must start from silence too.
+    // Nothing of the blocks before the reset carries over, not even in scratch space.
     chunk = {};
 }
 

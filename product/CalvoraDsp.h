@@ -115,7 +115,7 @@ private:
     static constexpr int chunkSize = 32;
 
     // Per-channel filter states, channels side by side so that channel pairs load as one
-    // vector. Slot nch of an odd channel count is a spare lane that runs on silence.
+    // vector. With an odd channel count, slot nch is a spare lane whose results are never used.
     struct ChannelStates
     {
         alignas (16) double recordDc[maxChannels];
@@ -182,7 +182,7 @@ private:
     alignas (32) double downKernel[maxDownTaps]{};
     alignas (16) double erfSteps[erfTableSize][2]{};
 
-    // The delay row of the unused lane of an odd channel count.
+    // The delay rows of the spare lane of an odd channel count; their contents are never used.
     alignas (32) double spareRow[2 * maxDownTaps]{};
 
     Chunk chunk{};
