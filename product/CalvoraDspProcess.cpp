@@ -642,19 +642,11 @@ namespace
         TapeChain::run<factor, rowStep> (dsp, count);
     }
 
-#if defined(__x86_64__) || defined(__i386__)
     template <int factor, int rowStep>
-    __attribute__ ((target ("avx2"))) void runWide (CalvoraDsp& dsp, int count) noexcept
+    VNT_WIDE_TARGET void runWide (CalvoraDsp& dsp, int count) noexcept
     {
         TapeChain::run<factor, rowStep> (dsp, count);
     }
-#else
-    template <int factor, int rowStep>
-    void runWide (CalvoraDsp& dsp, int count) noexcept
-    {
-        TapeChain::run<factor, rowStep> (dsp, count);
-    }
-#endif
 
     template <int factor>
     void runChain (CalvoraDsp& dsp, int count, bool steady, bool wide) noexcept

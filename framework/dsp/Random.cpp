@@ -99,17 +99,10 @@ namespace
         fillNrand (out, count);
     }
 
-#if defined(__x86_64__) || defined(__i386__)
-    __attribute__ ((target ("avx2"))) void fillNrandWide (double* out, int count) noexcept
+    VNT_WIDE_TARGET void fillNrandWide (double* out, int count) noexcept
     {
         fillNrand (out, count);
     }
-#else
-    void fillNrandWide (double* out, int count) noexcept
-    {
-        fillNrand (out, count);
-    }
-#endif
 } // namespace
 
 void nrandBlock (double* out, int count) noexcept

@@ -20,8 +20,14 @@ using Int4 = int32_t __attribute__ ((vector_size (16)));
 
 #define VNT_SIMD_INLINE inline __attribute__ ((always_inline))
 
-// Whether this processor runs AVX2, for the code paths compiled twice: once for the baseline
-// instruction set and once, as functions with the "avx2" target, for wider vectors.
+// Code paths compiled twice: once for the baseline instruction set and once, in functions marked
+// VNT_WIDE_TARGET, for AVX2. hasWideVectors() says whether this processor runs the second.
+#if defined(__x86_64__) || defined(__i386__)
+#define VNT_WIDE_TARGET __attribute__ ((target ("avx2")))
+#else
+#define VNT_WIDE_TARGET
+#endif
+
 bool hasWideVectors() noexcept;
 
 VNT_SIMD_INLINE Vec2 splat (double v) noexcept
