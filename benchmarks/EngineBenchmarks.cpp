@@ -2,8 +2,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -11,8 +13,10 @@
 #endif
 
 // The engine on 512-frame stereo blocks of white noise at -12 dBFS peak, with the controls at rest
-// (after a few seconds of warm-up) or kept gliding. Reports nanoseconds per stereo frame and the
-// real-time factor: seconds of audio processed per second of one core.
+// (after a few seconds of warm-up) or kept gliding. Reports, per second of processor time, the
+// time of one stereo frame ("frame") and the real-time factor ("realtime": seconds of audio per
+// second of one core). On a machine shared with other work, run with --benchmark_repetitions=5
+// and read the lowest figures.
 
 namespace
 {
