@@ -48,51 +48,42 @@ void BaseProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 
 // The Linux and Windows plug-in wrappers make no promise about denormals, and the engine's
 // recursive filters slow to a crawl on them, so every block runs with flush-to-zero set.
-void BaseProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    const juce::ScopedNoDenormals noDenormals;
-    ignoreProgramChange = false;
-    updateParameters();
-    auto* const* channels = buffer.getArrayOfWritePointers();
-    dsp->processFloat (buffer.getNumSamples(), channels, channels);
-}
-
-void BaseProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
-{
-    const juce::ScopedNoDenormals noDenormals;
-    ignoreProgramChange = false;
-    updateParameters();
-    auto* const* channels = buffer.getArrayOfWritePointers();
-    dsp->processDouble (buffer.getNumSamples(), channels, channels);
-}
-
 template <typename Sample>
-void BaseProcessor::processBlockBypassedImpl (juce::AudioBuffer<Sample>& buffer)
+void BaseProcessor::processBlockImpl (juce::AudioBuffer<Sample>& buffer)
 {
     const juce::ScopedNoDenormals noDenormals;
-    auto* const* channels = buffer.getArrayOfWritePointers();
+    ignoreProgramChange = false;
+    updateParameters();
 
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    if constexpr (std::is_same_v<Sample, float>)
+        dsp->processFloat (buffer.getNumSamples(), channels, channels);
+    else
+        dsp->processDouble (buffer.getNumSamples(), channels, channels);
+}
+
+// Before the first preparation there is no latency to match, and JUCE's default applies.
+template <typename Sample>
+void BaseProcessor::processBlockBypassedImpl (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midi)
+{
+    if (getLatencySamples() == 0)
+    {
+        juce::AudioProcessor::processBlockBypassed (buffer, midi);
+        return;
+    }
+
+    const juce::ScopedNoDenormals noDenormals;
+    auto* const* channels = buffer.getArrayOfWritePointers();
     if constexpr (std::is_same_v<Sample, float>)
         dsp->processBypassedFloat (buffer.getNumSamples(), channels, channels);
     else
         dsp->processBypassedDouble (buffer.getNumSamples(), channels, channels);
 }
 
-void BaseProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    if (getLatencySamples() != 0)
-        processBlockBypassedImpl (buffer);
-    else
-        juce::AudioProcessor::processBlockBypassed (buffer, midi);
-}
-
-void BaseProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
-{
-    if (getLatencySamples() != 0)
-        processBlockBypassedImpl (buffer);
-    else
-        juce::AudioProcessor::processBlockBypassed (buffer, midi);
-}
+void BaseProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) { processBlockImpl (buffer); }
+void BaseProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&) { processBlockImpl (buffer); }
+void BaseProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) { processBlockBypassedImpl (buffer, midi); }
+void BaseProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) { processBlockBypassedImpl (buffer, midi); }
 
 bool BaseProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

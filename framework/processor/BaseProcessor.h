@@ -81,7 +81,9 @@ protected:
 
 private:
     template <typename Sample>
-    void processBlockBypassedImpl (juce::AudioBuffer<Sample>& buffer);
+    void processBlockImpl (juce::AudioBuffer<Sample>& buffer);
+    template <typename Sample>
+    void processBlockBypassedImpl (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midi);
 
     void addParameter (int index, std::unique_ptr<juce::RangedAudioParameter> parameter, float sentValue);
     juce::RangedAudioParameter* parameterAt (int index) const;
