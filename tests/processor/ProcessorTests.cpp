@@ -46,6 +46,16 @@ TEST_F (ProcessorTest, NewInstanceAnswersAsAnEffect)
     EXPECT_EQ (processor->dsp->latencySamples, 32);
 }
 
+TEST_F (ProcessorTest, OffersTheGenericEditorListingEveryParameter)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
+    ASSERT_NE (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
+    EXPECT_GT (editor->getWidth(), 0);
+    EXPECT_GT (editor->getHeight(), 0);
+    editor.reset();
+    EXPECT_EQ (processor->getActiveEditor(), nullptr);
+}
+
 TEST_F (ProcessorTest, ReportsLatencyOnceAfterFirstPreparation)
 {
     LatencyListener listener;
