@@ -1,5 +1,8 @@
 #include "RenderOptions.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace Render
 {
 namespace
