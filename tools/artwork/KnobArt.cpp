@@ -39,6 +39,20 @@ namespace
         return p;
     }
 
+    // A rounded line along the pointer's radius with an offset edge (shadow or highlight) under it.
+    void drawRadialLine (juce::Graphics& g, float from, float to, float rotation, float width, juce::Colour edge, float edgeOffset, juce::Colour colour)
+    {
+        juce::Path line;
+        line.startNewSubPath (polar (from, rotation));
+        line.lineTo (polar (to, rotation));
+        juce::Path stroke;
+        juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (stroke, line);
+        g.setColour (edge);
+        g.fillPath (stroke, juce::AffineTransform::translation (Palette::shadowDirection * edgeOffset));
+        g.setColour (colour);
+        g.fillPath (stroke);
+    }
+
     void drawSkirt (Canvas& canvas, float rotation)
     {
         auto& g = canvas.g();
@@ -84,15 +98,7 @@ namespace
         g.drawEllipse (juce::Rectangle<float> ((skirtRadius - 0.5f) * 2.0f, (skirtRadius - 0.5f) * 2.0f).withCentre (centre), 1.0f);
 
         // The white index line on the skirt.
-        juce::Path index;
-        index.startNewSubPath (polar (capRadius + 1.5f, rotation));
-        index.lineTo (polar (skirtRadius - 1.2f, rotation));
-        juce::Path stroke;
-        juce::PathStrokeType (2.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (stroke, index);
-        g.setColour (juce::Colours::black.withAlpha (0.6f));
-        g.fillPath (stroke, juce::AffineTransform::translation (Palette::shadowDirection * 0.5f));
-        g.setColour (juce::Colour (0xfff7f5ef));
-        g.fillPath (stroke);
+        drawRadialLine (g, capRadius + 1.5f, skirtRadius - 1.2f, rotation, 2.4f, juce::Colours::black.withAlpha (0.6f), 0.5f, juce::Colour (0xfff7f5ef));
     }
 
     void drawCap (Canvas& canvas, float rotation)
@@ -120,15 +126,7 @@ namespace
         g.drawEllipse (juce::Rectangle<float> ((capRadius - 0.7f) * 2.0f, (capRadius - 0.7f) * 2.0f).withCentre (centre), 1.4f);
 
         // The cut line on the cap, continuing the skirt's index.
-        juce::Path line;
-        line.startNewSubPath (polar (9.0f, rotation));
-        line.lineTo (polar (capRadius - 2.2f, rotation));
-        juce::Path cut;
-        juce::PathStrokeType (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (cut, line);
-        g.setColour (juce::Colours::white.withAlpha (0.6f));
-        g.fillPath (cut, juce::AffineTransform::translation (Palette::shadowDirection * 0.45f));
-        g.setColour (juce::Colour (0xff17181a));
-        g.fillPath (cut);
+        drawRadialLine (g, 9.0f, capRadius - 2.2f, rotation, 1.8f, juce::Colours::white.withAlpha (0.6f), 0.45f, juce::Colour (0xff17181a));
     }
 } // namespace
 

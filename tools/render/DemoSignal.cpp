@@ -47,10 +47,9 @@ juce::AudioBuffer<float> makeDemoSignal (double sampleRate, double seconds)
         const double inEighth = std::fmod (t, beat * 0.5);  // seconds since the eighth
         const double white = noise.next();
 
-        // Kick on every beat: a falling sine with a fast decay.
-        const double kickFreq = 45.0 + 110.0 * std::exp (-inBeat * 30.0);
+        // Kick on every beat: a sine falling from 155 Hz to 45 Hz (its phase is the integral of
+        // 45 + 110 e^(-30 t)), with a fast decay.
         const double kick = std::sin (twoPi * (45.0 * inBeat + 110.0 * (1.0 - std::exp (-inBeat * 30.0)) / 30.0)) * std::exp (-inBeat * 7.0);
-        juce::ignoreUnused (kickFreq);
 
         // Snare on beats 2 and 4: a noise burst over a short tone.
         const bool snareBeat = beatIndex % 2 == 1;
