@@ -5,7 +5,7 @@ set(VENDOR_FOLDER "VantrellAudio")
 set(VENDOR_WEBSITE "https://vantrell.example.com")
 set(VENDOR_EMAIL "support@vantrell.example.com")
 set(VENDOR_UPDATE_URL "${VENDOR_WEBSITE}/updates")
-set(VENDOR_MANUAL_URL "${VENDOR_WEBSITE}/manuals/Calvora.pdf")
+set(VENDOR_MANUAL_BASE_URL "${VENDOR_WEBSITE}/manuals/")
 set(VENDOR_MANUFACTURER_CODE "Vntr")
 
 set(PRODUCT_NAME "Calvora")

@@ -5,6 +5,9 @@ namespace VNT
 {
 void CalvoraProcessor::createParameters()
 {
+    if (numParameters > 0)
+        return; // the parameters exist already; a host sees them once
+
     static const juce::StringArray onOff{ "Off", "On" };
     static const juce::StringArray meterModes{ "Input", "Output" };
 
@@ -19,6 +22,6 @@ void CalvoraProcessor::createParameters()
     createChoicesParameter (meterLeftParameter, "Meter L", meterModes, 1);
     createChoicesParameter (meterRightParameter, "Meter R", meterModes, 1);
 
-    levelLink = new ParameterLink (parameterState, "Rec Level", "Pbk Level", ParameterLink::mirror);
+    levelLink = std::make_unique<ParameterLink> (parameterState, "Rec Level", "Pbk Level", ParameterLink::mirror);
 }
 } // namespace VNT

@@ -5,20 +5,22 @@ namespace VNT
 CalvoraProcessor::CalvoraProcessor()
     : BaseProcessor (BusesProperties()
                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                         .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+                         .withOutput ("Output", juce::AudioChannelSet::stereo(), true),
+                     { CALVORA_PRODUCT_NAME, CALVORA_VERSION, CALVORA_BUILD_NUMBER })
+    , engine (std::make_unique<CalvoraDsp> (this))
 {
-    dsp = new CalvoraDsp (this);
+    dsp = engine.get();
     createParameters();
     initialiseState ("OK");
     createPresets();
 }
 
-CalvoraProcessor::~CalvoraProcessor()
+CalvoraProcessor::~CalvoraProcessor() = default;
+
+void CalvoraProcessor::setEngine (std::unique_ptr<CalvoraDsp> newEngine)
 {
-    delete dsp;
-    dsp = nullptr;
-    delete levelLink;
-    levelLink = nullptr;
+    engine = std::move (newEngine);
+    dsp = engine.get();
 }
 
 void CalvoraProcessor::updateTransport()
@@ -29,7 +31,7 @@ void CalvoraProcessor::updateTransport()
             playing = position->getIsPlaying();
 
     transportRunning.exchange (playing);
-    static_cast<CalvoraDsp*> (dsp)->transportRunning = transportRunning.load();
+    engine->transportRunning = transportRunning.load();
 }
 
 void CalvoraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

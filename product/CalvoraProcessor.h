@@ -36,10 +36,15 @@ public:
     void createParameters() override;
     void createPresets() override;
 
+    // Puts another engine in the real one's place (tests observe the processor through one).
+    void setEngine (std::unique_ptr<CalvoraDsp> newEngine);
+
     std::atomic<bool> transportRunning{ false };
-    ParameterLink* levelLink = nullptr;
+    std::unique_ptr<ParameterLink> levelLink;
 
 private:
+    std::unique_ptr<CalvoraDsp> engine;
+
     void updateTransport();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CalvoraProcessor)

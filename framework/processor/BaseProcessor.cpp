@@ -4,8 +4,9 @@
 
 namespace VNT
 {
-BaseProcessor::BaseProcessor (const BusesProperties& buses)
+BaseProcessor::BaseProcessor (const BusesProperties& buses, ProductInfo info)
     : juce::AudioProcessor (buses)
+    , product (std::move (info))
     , parameterState (*this, nullptr)
 {
 }
@@ -14,7 +15,7 @@ BaseProcessor::~BaseProcessor() = default;
 
 const juce::String BaseProcessor::getName() const
 {
-    return JucePlugin_Name;
+    return product.name;
 }
 
 void BaseProcessor::initialiseState (const juce::Identifier& stateType)
@@ -29,11 +30,11 @@ void BaseProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     const int inputs = getTotalNumInputChannels();
     const int outputs = getTotalNumOutputChannels();
 
-    if (old == 0.0)
-        ignoreProgramChange = true;
+    if (juce::exactlyEqual (old, 0.0))
+        ignoreProgramChange.store (true, std::memory_order_relaxed);
     else if (!DSP::sameSampleRate (old, sampleRate) || maximumBlockSize != preparedBlockSize.load()
              || inputs != preparedNumInputs.load() || outputs != preparedNumOutputs.load())
-        forceParameterUpdate = true;
+        forceParameterUpdate.store (true, std::memory_order_relaxed);
 
     preparedSampleRate = sampleRate;
     preparedBlockSize = maximumBlockSize;
@@ -52,7 +53,7 @@ template <typename Sample>
 void BaseProcessor::processBlockImpl (juce::AudioBuffer<Sample>& buffer)
 {
     const juce::ScopedNoDenormals noDenormals;
-    ignoreProgramChange = false;
+    ignoreProgramChange.store (false, std::memory_order_relaxed);
     updateParameters();
 
     auto* const* channels = buffer.getArrayOfWritePointers();
@@ -137,17 +138,17 @@ juce::RangedAudioParameter* BaseProcessor::parameterAt (int index) const
 
 void BaseProcessor::updateParameters() noexcept
 {
+    const bool force = forceParameterUpdate.exchange (false, std::memory_order_relaxed);
     for (int i = 0; i < numParameters; ++i)
     {
         const float a = rawParameterValues[i]->load (std::memory_order_relaxed);
-        if (forceParameterUpdate || std::abs (sentParameterValues[i] - a) >= 0.0001f)
+        if (force || std::abs (sentParameterValues[i] - a) >= 0.0001f)
         {
             sentParameterValues[i] = a;
             dsp->parameterChanged (i, a);
             parameterChanged (i, a);
         }
     }
-    forceParameterUpdate = false;
 }
 
 void BaseProcessor::parameterChanged (int, float) {}
@@ -180,7 +181,7 @@ int BaseProcessor::getCurrentProgram()
 
 void BaseProcessor::setCurrentProgram (int index)
 {
-    if (!ignoreProgramChange && numPresets > 0)
+    if (!ignoreProgramChange.load (std::memory_order_relaxed) && numPresets > 0)
     {
         currentProgram = clampedProgram (index);
         const auto& preset = presets[currentProgram];
@@ -190,7 +191,7 @@ void BaseProcessor::setCurrentProgram (int index)
                 parameter->setValueNotifyingHost (preset.values[k]);
     }
 
-    ignoreProgramChange = false;
+    ignoreProgramChange.store (false, std::memory_order_relaxed);
 }
 
 const juce::String BaseProcessor::getProgramName (int index)

@@ -10,6 +10,14 @@
 
 namespace VNT
 {
+// What the product tells the framework about itself: shown to hosts, in the editor and in files.
+struct ProductInfo
+{
+    juce::String name;        // "Calvora"
+    juce::String version;     // "3.0.0"
+    juce::String buildNumber; // "336"
+};
+
 // The host-facing processor shared by the maker's plug-ins. It owns the parameter tree, the
 // factory presets and the saved state, and forwards all audio work to its engine.
 class BaseProcessor : public juce::AudioProcessor
@@ -21,7 +29,7 @@ public:
     using ValueToText = std::function<juce::String (float, int)>;
     using TextToValue = std::function<float (const juce::String&)>;
 
-    explicit BaseProcessor (const BusesProperties& buses);
+    BaseProcessor (const BusesProperties& buses, ProductInfo info);
     ~BaseProcessor() override;
 
     //==============================================================================
@@ -58,9 +66,16 @@ public:
     void createChoicesParameter (int index, const juce::String& name, const juce::StringArray& choices, int defaultIndex);
     void updateParameters() noexcept;
 
+    // Lets the next program change through even before the first block (a host's first program
+    // change before any audio is otherwise ignored).
+    void acceptProgramChanges() noexcept { ignoreProgramChange.store (false, std::memory_order_relaxed); }
+
     //==============================================================================
-    bool ignoreProgramChange = true;
-    bool forceParameterUpdate = false;
+    const ProductInfo product;
+    // Written by the audio thread and by host threads; a stale read delays a program change or a
+    // full parameter update by one block at most.
+    std::atomic<bool> ignoreProgramChange{ true };
+    std::atomic<bool> forceParameterUpdate{ false };
     std::atomic<float>* rawParameterValues[maxParameters]{};
     float sentParameterValues[maxParameters]{};
     int numParameters = 0;

@@ -35,14 +35,13 @@ void ParameterLink::parameterChanged (const juce::String& parameterID, float new
     const float n = changed->convertTo0to1 (newValue);
     const int slot = isFirst ? 0 : 1;
 
-    if (updating || !active)
+    if (updating.load (std::memory_order_relaxed) || !active.load (std::memory_order_relaxed))
     {
         lastValues[slot] = n;
         return;
     }
 
-    const bool wasUpdating = updating;
-    updating = true;
+    updating.store (true, std::memory_order_relaxed);
 
     const float prev = lastValues[slot];
     const float cur = other->getValue();
@@ -66,5 +65,5 @@ void ParameterLink::parameterChanged (const juce::String& parameterID, float new
     other->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, w));
     other->endChangeGesture();
 
-    updating = wasUpdating;
+    updating.store (false, std::memory_order_relaxed);
 }

@@ -21,8 +21,9 @@ public:
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    bool updating = false;
-    bool active = false;
+    // Touched by automation on the audio thread and by the editor on the message thread.
+    std::atomic<bool> updating{ false };
+    std::atomic<bool> active{ false };
     juce::AudioProcessorValueTreeState& parameterState;
     juce::String firstId, secondId;
     std::atomic<float> lastValues[2];

@@ -194,9 +194,15 @@ TEST_P (HostedPluginTest, StateRoundTripsThroughTheHost)
 
     const std::pair<const char*, float> restored[] = { { "Tape Type", 0.5f }, { "Rec Level", 0.75f }, { "Wow Flutter", 0.3f }, { "Noise", 1.0f } };
     for (const auto& [name, value] : restored)
+    {
         for (auto* p : other->getParameters())
+        {
             if (p->getName (100) == name)
+            {
                 EXPECT_NEAR (p->getValue(), value, 1e-5f) << name;
+            }
+        }
+    }
 
     other->releaseResources();
     plugin->releaseResources();
@@ -210,6 +216,6 @@ INSTANTIATE_TEST_SUITE_P (Formats,
                                              Format{ "LV2", []
                                                      { return std::make_unique<juce::LV2PluginFormat>(); },
                                                      CALVORA_LV2_BUNDLE }),
-                          [] (const auto& info)
-                          { return std::string (info.param.name); });
+                          [] (const auto& testInfo)
+                          { return std::string (testInfo.param.name); });
 } // namespace

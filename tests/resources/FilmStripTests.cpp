@@ -177,8 +177,8 @@ TEST_P (ReelStrip, LoopsWithoutASeam)
 INSTANTIATE_TEST_SUITE_P (Reels,
                           ReelStrip,
                           ::testing::Values (ReelCase{ "LeftReel_png", 24, 3 }, ReelCase{ "RightReel_png", 12, 1 }),
-                          [] (const auto& info)
-                          { return std::string (info.param.name); });
+                          [] (const auto& testInfo)
+                          { return std::string (testInfo.param.name); });
 
 TEST (ReelStrip, LeftReelColumnsShowThreeTapes)
 {
@@ -223,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P (Switches,
                                              SwitchCase{ "VUSwitchRight_png", 2, 2 },
                                              SwitchCase{ "banner_png", 2, 2 },
                                              SwitchCase{ "settings_png", 2, 2 }),
-                          [] (const auto& info)
-                          { return std::string (info.param.name); });
+                          [] (const auto& testInfo)
+                          { return std::string (testInfo.param.name); });
 
 TEST (SwitchStrip, NoiseToggleHasTwoLooksOfTwoStates)
 {

@@ -54,7 +54,7 @@ namespace
             tick.startNewSubPath (polar (radius, a));
             tick.lineTo (polar (radius + 5.0f, a));
             g.setColour (colour);
-            g.strokePath (tick, juce::PathStrokeType (vu == 0.0f ? 1.1f : 0.8f));
+            g.strokePath (tick, juce::PathStrokeType (juce::exactlyEqual (vu, 0.0f) ? 1.1f : 0.8f));
 
             const auto label = juce::String ((int) std::abs (vu));
             g.fillPath (Typography::line (label, numbers, polar (radius + 10.5f, a), juce::Justification::centred));

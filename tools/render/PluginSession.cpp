@@ -76,7 +76,7 @@ void PluginSession::applyPreset (const juce::String& nameOrIndex)
 
     // A host's first program change before any audio is ignored by design; a render has no
     // such earlier change to protect, so it applies the program straight away.
-    calvora.ignoreProgramChange = false;
+    calvora.acceptProgramChanges();
     plugin->setCurrentProgram (index);
 }
 

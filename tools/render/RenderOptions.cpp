@@ -23,7 +23,7 @@ namespace
     int parseInteger (const juce::String& option, const juce::String& text, int minimum, int maximum)
     {
         const double value = parseNumber (option, text, minimum, maximum);
-        if (value != std::floor (value))
+        if (!juce::exactlyEqual (value, std::floor (value)))
             throw UsageError (option.toStdString() + " needs a whole number, not '" + text.toStdString() + "'");
         return (int) value;
     }

@@ -75,10 +75,10 @@ protected:
     // Swaps the real engine for a spy; the processor owns and deletes it.
     SpyDsp& installSpy()
     {
-        delete processor->dsp;
-        auto* spy = new SpyDsp (processor.get());
-        processor->dsp = spy;
-        return *spy;
+        auto spy = std::make_unique<SpyDsp> (processor.get());
+        auto& installed = *spy;
+        processor->setEngine (std::move (spy));
+        return installed;
     }
 
     void prepare (double rate = 48000.0, int block = 512) { processor->prepareToPlay (rate, block); }

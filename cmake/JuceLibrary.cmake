@@ -1,0 +1,41 @@
+# JUCE is compiled once, into the static library vnt_juce, with the settings every program of the
+# project shares. The framework, the product, the plug-in formats, the tests and the tools link it;
+# nothing else compiles a JUCE module (the host tests excepted: they are a plug-in host, with JUCE
+# configured for hosting).
+add_library(vnt_juce STATIC)
+
+target_link_libraries(vnt_juce
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_audio_formats
+        juce::juce_gui_extra
+    PUBLIC
+        juce::juce_recommended_config_flags
+        PkgConfig::SYSTEM_CODECS)
+
+target_compile_definitions(vnt_juce PUBLIC
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+    JUCE_JACK_CLIENT_NAME="${PRODUCT_NAME}")
+
+# The modules are linked privately, so their sources are compiled here and nowhere else; their
+# headers and module definitions are handed on to whoever links this library. The headers are
+# someone else's code, so our warning flags do not apply to them.
+target_include_directories(vnt_juce SYSTEM INTERFACE $<TARGET_PROPERTY:vnt_juce,INCLUDE_DIRECTORIES>)
+target_compile_definitions(vnt_juce INTERFACE $<TARGET_PROPERTY:vnt_juce,COMPILE_DEFINITIONS>)
+target_compile_features(vnt_juce PUBLIC cxx_std_17)
+
+# The plug-in wrappers would otherwise pull every module's sources into the plug-in's shared code
+# target a second time; they get the compiled library instead.
+set_property(TARGET juce_audio_plugin_client PROPERTY INTERFACE_LINK_LIBRARIES vnt_juce)
+
+# JUCE's headers are not ours to fix: wherever they are included, they are system headers.
+foreach(module IN ITEMS juce_core juce_events juce_data_structures juce_graphics juce_gui_basics
+        juce_gui_extra juce_audio_basics juce_audio_devices juce_audio_formats juce_audio_processors
+        juce_audio_utils juce_audio_plugin_client)
+    set_property(TARGET ${module} PROPERTY SYSTEM TRUE)
+endforeach()
