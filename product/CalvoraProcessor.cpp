@@ -1,5 +1,7 @@
 #include "CalvoraProcessor.h"
 
+#include "CalvoraEditor.h"
+
 namespace VNT
 {
 CalvoraProcessor::CalvoraProcessor()
@@ -48,8 +50,7 @@ void CalvoraProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::Mi
 
 juce::AudioProcessorEditor* CalvoraProcessor::createEditor()
 {
-    // The front panel replaces this once it exists.
-    return BaseProcessor::createEditor();
+    return new CalvoraEditor (*this);
 }
 } // namespace VNT
 

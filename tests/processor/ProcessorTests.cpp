@@ -1,3 +1,4 @@
+#include "CalvoraEditor.h"
 #include "support/ProcessorFixture.h"
 
 namespace VNT::Testing
@@ -46,12 +47,12 @@ TEST_F (ProcessorTest, NewInstanceAnswersAsAnEffect)
     EXPECT_EQ (processor->dsp->latencySamples, 32);
 }
 
-TEST_F (ProcessorTest, OffersTheGenericEditorListingEveryParameter)
+TEST_F (ProcessorTest, OffersTheTapeMachinePanel)
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
-    ASSERT_NE (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
-    EXPECT_GT (editor->getWidth(), 0);
-    EXPECT_GT (editor->getHeight(), 0);
+    ASSERT_NE (dynamic_cast<CalvoraEditor*> (editor.get()), nullptr);
+    EXPECT_EQ (editor->getWidth(), 980);
+    EXPECT_EQ (editor->getHeight(), 629);
     editor.reset();
     EXPECT_EQ (processor->getActiveEditor(), nullptr);
 }

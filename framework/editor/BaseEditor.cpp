@@ -1,0 +1,187 @@
+#include "BaseEditor.h"
+
+namespace VNT
+{
+namespace
+{
+    // The interface size chosen in the menu, shared by every open editor of the process.
+    float interfaceScale = 1.0f;
+    juce::Array<BaseEditor*> openEditors;
+
+    // The product's pictures must be findable before the first member that draws one is built.
+    BaseProcessor& registerResources (BaseProcessor& processor, ResourceLookup productResources)
+    {
+        Pictures::setProductResources (productResources);
+        return processor;
+    }
+} // namespace
+
+std::function<void (const juce::URL&)> BaseEditor::openUrl = [] (const juce::URL& url)
+{ url.launchInDefaultBrowser(); };
+
+BaseEditor::BaseEditor (BaseProcessor& owner, ResourceLookup productResources)
+    : juce::AudioProcessorEditor (owner)
+    , baseProcessor (registerResources (owner, productResources))
+    , menu (*this)
+    , settingsButton (Pictures::get ("settings_png"), 2, {})
+    , bannerButton (Pictures::get ("banner_png"), 2, {})
+    , about (owner.product.version, owner.product.buildNumber)
+{
+    aboutButton.setName ("TransparentButton");
+    setOpaque (true);
+
+    const auto panel = Pictures::get ("Background_png");
+    editorWidth = panel.getWidth() / 2;
+    editorHeight = panel.getHeight() / 2 + barHeight;
+    setBounds (0, 0, editorWidth, editorHeight);
+
+    addAndMakeVisible (background);
+    background.addMouseListener (this, false);
+    background.setImage (panel);
+
+    addAndMakeVisible (bannerButton);
+    bannerButton.onClick = []
+    { openUrl (juce::URL (VNT_VENDOR_WEBSITE)); };
+
+    addAndMakeVisible (settingsButton);
+    settingsButton.onClick = [this]
+    { menu.show(); };
+
+    aboutButton.setBounds (115, 105, 75, 75);
+    addAndMakeVisible (aboutButton);
+    aboutButton.onClick = [this]
+    { about.toFront (true); };
+
+    addAndMakeVisible (about);
+    about.toBack();
+
+    openEditors.add (this);
+    applyScale();
+}
+
+BaseEditor::~BaseEditor()
+{
+    openEditors.removeFirstMatchingValue (this);
+    stopTimer();
+    for (auto* meter : meters)
+        delete meter;
+    meters.clear();
+}
+
+//==============================================================================
+void BaseEditor::addKnob (Knob* knob, int parameterIndex)
+{
+    addAndMakeVisible (knob);
+    knobs.add (knob);
+    const auto& id = baseProcessor.parameterIds[juce::jlimit (0, BaseProcessor::maxParameters - 1, parameterIndex)];
+    knob->setComponentID (id);
+    knobAttachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (baseProcessor.parameterState, id, *knob));
+}
+
+void BaseEditor::addToggle (Toggle* toggle, int parameterIndex)
+{
+    addAndMakeVisible (toggle);
+    toggles.add (toggle);
+    const auto& id = baseProcessor.parameterIds[juce::jlimit (0, BaseProcessor::maxParameters - 1, parameterIndex)];
+    toggle->setComponentID (id);
+    toggleAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (baseProcessor.parameterState, id, *toggle));
+}
+
+void BaseEditor::addThreeWaySwitch (ThreeWaySwitch* threeWaySwitch, int parameterIndex)
+{
+    addAndMakeVisible (threeWaySwitch);
+    threeWaySwitches.add (threeWaySwitch);
+    const auto& id = baseProcessor.parameterIds[juce::jlimit (0, BaseProcessor::maxParameters - 1, parameterIndex)];
+    threeWaySwitch->setComponentID (id);
+    threeWaySwitchAttachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (baseProcessor.parameterState, id, *threeWaySwitch));
+}
+
+void BaseEditor::addMeter (Meter* meter, int meterIndex)
+{
+    addAndMakeVisible (meter);
+    if (auto* previous = meters[meterIndex]; previous != nullptr && previous != meter)
+        delete previous;
+    meters.set (meterIndex, meter);
+    if (!isTimerRunning())
+        startTimer (41);
+}
+
+void BaseEditor::addParameterChangedCallback (int parameterIndex, std::function<void (float)> callback)
+{
+    auto* parameter = baseProcessor.parameterState.getParameter (baseProcessor.parameterIds[juce::jlimit (0, BaseProcessor::maxParameters - 1, parameterIndex)]);
+    if (parameter == nullptr)
+        return;
+
+    auto* attachment = parameterCallbacks.add (new juce::ParameterAttachment (*parameter, std::move (callback), nullptr));
+    attachment->sendInitialUpdate();
+}
+
+//==============================================================================
+void BaseEditor::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.mods.isRightButtonDown())
+        menu.show();
+}
+
+void BaseEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+}
+
+void BaseEditor::resized()
+{
+    const int w = editorWidth, h = editorHeight, b = barHeight;
+    setBounds (0, 0, w, h);
+    background.setBounds (0, 0, w, h - b);
+    bannerButton.setBounds (2, h - b + 2, 171, 27);
+    settingsButton.setBounds (w - 46, h - 28, 23, 27);
+    about.setBounds (0, 0, w, h - b);
+}
+
+int BaseEditor::getControlParameterIndex (juce::Component& component)
+{
+    const auto id = component.getComponentID();
+    if (id.isEmpty() || baseProcessor.parameterState.getParameter (id) == nullptr)
+        return -1;
+
+    for (int i = 0; i < baseProcessor.numParameters; ++i)
+        if (baseProcessor.parameterIds[i] == id)
+            return i;
+    return -1;
+}
+
+void BaseEditor::timerCallback()
+{
+    for (juce::HashMap<int, Meter*>::Iterator entry (meters); entry.next();)
+        entry.getValue()->setValue (baseProcessor.dsp != nullptr ? baseProcessor.dsp->getMeterValue (entry.getKey()) : 0.0);
+}
+
+//==============================================================================
+void BaseEditor::setScaleFactor (float newScale)
+{
+    hostScale = newScale > 0.0f && std::isfinite (newScale) ? newScale : 1.0f;
+    applyScale();
+}
+
+void BaseEditor::applyScale()
+{
+    const float total = hostScale * interfaceScale;
+    if (!juce::exactlyEqual (total, appliedScale))
+    {
+        appliedScale = total;
+        juce::AudioProcessorEditor::setScaleFactor (total);
+    }
+}
+
+void BaseEditor::setInterfaceScale (float scale)
+{
+    interfaceScale = scale;
+    for (auto* editor : openEditors)
+        editor->applyScale();
+}
+
+float BaseEditor::getInterfaceScale() noexcept
+{
+    return interfaceScale;
+}
+} // namespace VNT

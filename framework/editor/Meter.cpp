@@ -1,0 +1,40 @@
+#include "Meter.h"
+
+#include "FrameDrawing.h"
+#include "Pictures.h"
+
+namespace VNT
+{
+Meter::~Meter() = default;
+
+void Meter::setValue (double v)
+{
+    if (juce::approximatelyEqual (value, v))
+        return;
+
+    value = std::isnan (v) ? 0.0 : juce::jlimit (0.0, 1.0, v);
+    repaint();
+}
+
+ImageMeter::ImageMeter (const juce::String& imageName, int, juce::Rectangle<int> bounds)
+    : image (Pictures::get (imageName))
+{
+    setBounds (bounds.getX(), bounds.getY(), 135, 70);
+    value = 0.0;
+    frameWidth = image.getWidth();
+    frameHeight = image.getHeight() / numFrames;
+}
+
+ImageMeter::~ImageMeter() = default;
+
+int ImageMeter::getFrameIndex() const noexcept
+{
+    const int f = juce::jlimit (0, numFrames - 1, (int) ((float) (numFrames - 1) * value));
+    return inverted ? numFrames - 1 - f : f;
+}
+
+void ImageMeter::paint (juce::Graphics& g)
+{
+    drawFrame (g, image, frameWidth, frameHeight, getFrameIndex(), 0, getLocalBounds());
+}
+} // namespace VNT

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace VNT
+{
+// A switch with two or three positions, drawn from a strip of rows; the strip may hold more rows
+// than positions. Operated as a linear slider whose steps are the positions.
+class ThreeWaySwitch : public juce::Slider
+{
+public:
+    ThreeWaySwitch (juce::String imageName, juce::Rectangle<int> bounds);
+    ~ThreeWaySwitch() override;
+
+    void paint (juce::Graphics& g) override;
+
+    void setNumFrames (int n);
+    int getFrameIndex() const noexcept;
+
+    bool inverted = true;
+    int numPositions = 3;
+    juce::Image image;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int numFrames = 3;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThreeWaySwitch)
+};
+} // namespace VNT

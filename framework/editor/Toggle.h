@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace VNT
+{
+// A two-state switch drawn from a film strip of two frames per column: the upper frame means
+// "on" unless `inverted`.
+class Toggle : public juce::ToggleButton
+{
+public:
+    // The bool is kept for the framework's other products; nothing here depends on it.
+    Toggle (const juce::String& imageName, juce::Rectangle<int> bounds, bool);
+    ~Toggle() override;
+
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+
+    void setNumColumns (int n);
+    void setColumn (int c);
+    int getFrameIndex() const noexcept;
+
+    bool inverted = false;
+    std::function<void()> onDoubleClick;
+    juce::Image image;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int numColumns = 1;
+    int column = 0;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Toggle)
+};
+} // namespace VNT
