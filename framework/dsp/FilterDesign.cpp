@@ -1,5 +1,7 @@
 #include "FilterDesign.h"
 
+#include "MathConstants.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,7 +9,6 @@ namespace VNT::DSP
 {
 namespace
 {
-    constexpr double pi = 3.141592653589793;
     constexpr double piSquared = 9.869604401089358;
 
     void write (double* out, double b0, double b1, double a1, double b2, double a2)
@@ -304,6 +305,14 @@ void prewarped (double* out, PrototypeFilterType type, double fs, double fc, dou
         case PrototypeFilterType::Peak:
             peak (out, fs, fc, q, gain);
             break;
+        case PrototypeFilterType::HighPass1:
+        case PrototypeFilterType::LowShelf1:
+        case PrototypeFilterType::HighShelf1:
+        case PrototypeFilterType::AllPass1:
+        case PrototypeFilterType::BandPass:
+        case PrototypeFilterType::Notch:
+        case PrototypeFilterType::AllPass:
+        case PrototypeFilterType::LowShelf:
         default:
             prototype (out, type, fs, fc, q, gain, unused);
             break;

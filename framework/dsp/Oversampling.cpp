@@ -1,5 +1,7 @@
 #include "Oversampling.h"
 
+#include "MathConstants.h"
+
 #include <cmath>
 #include <vector>
 
@@ -7,12 +9,11 @@ namespace VNT::DSP
 {
 void designOversamplingFilters (int factor, double* up, double* down)
 {
-    constexpr double pi = 3.141592653589793;
     constexpr double sideLobeRatio = 3981.0717055349733; // 72 dB
     constexpr double twoOverRatio = 0.0005023772863019159;
 
     const int n = factor;
-    const int numTaps = 32 * n + 1;
+    const int numTaps = decimatorTaps (n);
     const int order = numTaps - 1;
     const int centre = order / 2;
     const double cutoff = n == 1 ? pi : 2.9845130209103035 / n;
@@ -43,10 +44,10 @@ void designOversamplingFilters (int factor, double* up, double* down)
 
     for (int i = 0; i < n; ++i)
     {
-        for (int j = 0; j < 33; ++j)
+        for (int j = 0; j < interpolatorTaps; ++j)
         {
             const int k = n * j + i;
-            up[i * 33 + j] = k <= order ? n * (cutoff / pi) * sincs[(size_t) k] * windows[(size_t) k] : 0.0;
+            up[i * interpolatorTaps + j] = k <= order ? n * (cutoff / pi) * sincs[(size_t) k] * windows[(size_t) k] : 0.0;
         }
     }
 }

@@ -2,6 +2,10 @@
 
 namespace VNT::DSP
 {
+// Taps of each interpolator phase, and of the decimation filter for a factor (N + 1 below).
+constexpr int interpolatorTaps = 33;
+constexpr int decimatorTaps (int factor) noexcept { return 32 * factor + 1; }
+
 // Windowed-sinc filters for oversampling by `factor` (1, 2 or 4): N = 32 * factor, N + 1 taps
 // centred on N / 2, a Dolph-Chebyshev window with 72 dB side lobes and a cut-off at 0.95 of
 // the host's Nyquist frequency (at Nyquist itself when the factor is 1).

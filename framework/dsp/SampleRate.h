@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExactCompare.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,7 +15,7 @@ namespace VNT::DSP
 inline bool sameSampleRate (double a, double b) noexcept
 {
     if (!std::isfinite (a) || !std::isfinite (b))
-        return a == b;
+        return exactlyEqual (a, b);
 
     const auto diff = std::abs (a - b);
     return diff <= std::numeric_limits<double>::min()

@@ -36,6 +36,9 @@ VNT_SIMD_INLINE Vec2 splat (double v) noexcept
 }
 VNT_SIMD_INLINE Vec4 splat4 (double v) noexcept { return Vec4{ v, v, v, v }; }
 
+// A pair repeated: (a, b) becomes (a, b, a, b).
+VNT_SIMD_INLINE Vec4 widen (Vec2 v) noexcept { return Vec4{ v[0], v[1], v[0], v[1] }; }
+
 template <typename Vector>
 VNT_SIMD_INLINE Vector load (const double* p) noexcept
 {

@@ -1,5 +1,7 @@
 #include "Waveshaper.h"
 
+#include "ExactCompare.h"
+
 #include <Eigen/Dense>
 #include <Eigen/Eigenvalues>
 #include <algorithm>
@@ -56,7 +58,7 @@ void cubicTurningPoints (const double* coeffs, double& low, double& high)
     double below = -std::numeric_limits<double>::infinity();
     for (Eigen::Index i = 0; i < roots.size(); ++i)
     {
-        if (roots[i].imag() != 0.0)
+        if (!exactlyEqual (roots[i].imag(), 0.0))
             continue;
         const double x = roots[i].real();
         if (x > 0.0 && x < above)
