@@ -55,13 +55,13 @@ namespace
     using F64x8 = double __attribute__ ((vector_size (64)));
 } // namespace
 
-uint32_t seed = initialSeed();
+std::atomic<uint32_t> seed{ initialSeed() };
 
 namespace
 {
     VNT_SIMD_INLINE void fillNrand (double* out, int count) noexcept
     {
-        uint32_t x = seed;
+        uint32_t x = seed.load (std::memory_order_relaxed);
         int i = 0;
 
         // Eight values side by side. The sum of ten draws is an integer below 2^36, so summing the
@@ -89,9 +89,9 @@ namespace
             x = fortySteps (x4);
         }
 
-        seed = x;
         for (; i < count; ++i)
-            out[i] = nrand();
+            out[i] = nrandFrom (x);
+        seed.store (x, std::memory_order_relaxed);
     }
 
     void fillNrandBaseline (double* out, int count) noexcept
