@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalvoraDsp.h"
+#include "CalvoraParameterIndex.h"
 #include "processor/BaseProcessor.h"
 #include "processor/ParameterLink.h"
 
@@ -8,22 +9,6 @@
 
 namespace VNT
 {
-// Parameter indices, in the order the host lists them.
-enum CalvoraParameter
-{
-    powerParameter = 0,
-    recLevelParameter,
-    pbkLevelParameter,
-    biasParameter,
-    tapeSpeedParameter,
-    tapeTypeParameter,
-    noiseParameter,
-    wowFlutterParameter,
-    meterLeftParameter,
-    meterRightParameter,
-    numCalvoraParameters
-};
-
 class CalvoraProcessor : public BaseProcessor
 {
 public:
