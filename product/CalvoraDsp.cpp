@@ -1,8 +1,8 @@
 #include "CalvoraDsp.h"
 
+#include "CalvoraParameterIndex.h"
 #include "dsp/FilterDesign.h"
 #include "dsp/Oversampling.h"
-#include "dsp/Random.h"
 #include "dsp/SampleRate.h"
 #include "dsp/Waveshaper.h"
 
@@ -14,8 +14,6 @@ namespace VNT
 {
 namespace
 {
-    constexpr double pi = 3.141592653589793;
-
     constexpr double POTTAPER[11] = { 0.0, 0.015, 0.041, 0.077, 0.113, 0.149, 0.288, 0.51, 0.75, 0.91, 1.0 };
 
     // Chebyshev weights of the record and playback shaper: identity plus a faint second and
@@ -25,14 +23,6 @@ namespace
     constexpr double humPeriod = 0.016666666666666666; // 1/60 s
     constexpr double humFrequency = 60.0;
 
-    struct WowSetting
-    {
-        double frequency, period;
-    };
-    constexpr WowSetting wowSettings[3] = { { 3.93, 0.2544529262086514 },
-                                            { 2.83, 0.35335689045936397 },
-                                            { 6.32, 0.1582278481012658 } };
-
     double levelGain (double decibels) { return std::pow (10.0, decibels / 20.0); }
 } // namespace
 
@@ -40,21 +30,15 @@ CalvoraDsp::CalvoraDsp (BaseProcessor* owner)
     : BaseDsp (owner)
 {
     latencySamples = latency;
-    upHistory = new DSP::CircularBuffer();
-    downHistory = new DSP::CircularBuffer();
-    dryDelay = new DSP::CircularBuffer();
-    wowDelay = new DSP::CircularBuffer();
+    upHistory = std::make_unique<DSP::CircularBuffer>();
+    downHistory = std::make_unique<DSP::CircularBuffer>();
+    dryDelay = std::make_unique<DSP::CircularBuffer>();
+    wowDelay = std::make_unique<DSP::CircularBuffer>();
     wideVectors = DSP::hasWideVectors();
     applyDefaultParameterState();
 }
 
-CalvoraDsp::~CalvoraDsp()
-{
-    delete upHistory;
-    delete downHistory;
-    delete dryDelay;
-    delete wowDelay;
-}
+CalvoraDsp::~CalvoraDsp() = default;
 
 void CalvoraDsp::prepareToPlay (double newSampleRate, int newBlockSize, int newNumInputs, int newNumOutputs)
 {
@@ -66,7 +50,7 @@ void CalvoraDsp::prepareToPlay (double newSampleRate, int newBlockSize, int newN
         blockSize = newBlockSize;
         numInputs = newNumInputs;
         numOutputs = newNumOutputs;
-        const int nch = numChannels();
+        const int nch = preparedChannels();
 
         smoothingCoeff = 1.0 - std::exp (-1.0 / (0.05 * sampleRate));
         needsReset = true;
@@ -85,20 +69,13 @@ void CalvoraDsp::prepareToPlay (double newSampleRate, int newBlockSize, int newN
 
         designOversampling();
 
-        upHistory = upHistory->realloc (nch, upTaps);
-        downHistory = downHistory->realloc (nch, 32 * oversampling + 1);
-        dryDelay = dryDelay->realloc (nch, latency);
+        DSP::realloc (upHistory, nch, upTaps);
+        DSP::realloc (downHistory, nch, DSP::decimatorTaps (oversampling));
+        DSP::realloc (dryDelay, nch, latency);
         wowDelayLength = (int) (0.01 * oversampling * sampleRate * 0.5);
-        wowDelay = wowDelay->realloc (nch, wowDelayLength + 1);
+        DSP::realloc (wowDelay, nch, wowDelayLength + 1);
 
-        for (int k = 0; k < 3; ++k)
-        {
-            wowLfo[k].frequency = wowSettings[k].frequency;
-            wowLfo[k].period = wowSettings[k].period;
-            wowLfo[k].increment = 1.0 / (oversampling * sampleRate);
-            wowLfo[k].startPhase = 2.0 * pi * (0.5 * DSP::frand() + 0.5);
-        }
-        speedFactor = 0.0; // the first frame sets the wow rates from the speed control
+        wow.prepare (wowLfo, oversampling * sampleRate);
 
         designSaturation();
         applyDefaultParameterState();
@@ -132,9 +109,6 @@ void CalvoraDsp::designFixedFilters()
 
 void CalvoraDsp::designSaturation()
 {
-    saturationLimit = 16.0;
-    saturationLimitInverse = 0.0625;
-
     // erf (x) / x on [0, 16], the gain that turns x into erf (x); the first point sits just
     // above zero, where the ratio tends to 2 / sqrt (pi).
     double x = 2.220446049250313e-16;
@@ -143,50 +117,22 @@ void CalvoraDsp::designSaturation()
         erfTable[k] = std::erf (x) / x;
         x += 0.007816316560820713;
     }
-
-    for (int k = 0; k < erfTableSize; ++k)
-    {
-        erfSteps[k][0] = erfTable[k];
-        erfSteps[k][1] = erfTable[std::min (k, erfTableSize - 2) + 1] - erfTable[k];
-    }
+    saturation.setTable (erfTable);
 }
 
 void CalvoraDsp::designOversampling()
 {
     oversampling = sampleRate < 50000.0 ? 4 : (sampleRate < 100000.0 ? 2 : 1);
     DSP::designOversamplingFilters (oversampling, upCoeffs, downCoeffs);
-
-    // The interpolator reads its history oldest first, so its taps are reversed.
-    const int n = oversampling;
-    for (int i = 0; i < maxOversampling; ++i)
-    {
-        for (int m = 0; m < upTaps - 1; ++m)
-            upKernel[i][m] = i < n ? upCoeffs[i * upTaps + upTaps - 1 - m] : 0.0;
-        upNewest[i] = i < n ? upCoeffs[i * upTaps] : 0.0;
-    }
-
-    // The decimator reads cells w + 1 ... w + L of its mirrored row: ages L - 1 down to 1,
-    // then the oldest cell, which takes tap 0.
-    const int numTaps = 32 * n + 1;
-    for (int m = 0; m < numTaps - 1; ++m)
-        downKernel[m] = downCoeffs[numTaps - 1 - m];
-    downKernel[numTaps - 1] = downCoeffs[0];
+    resample.setFilters (oversampling, upCoeffs, downCoeffs);
 }
 
+// Every parameter at its default, as the processor would send it (this engine's own dispatch,
+// whatever a derived class does with the processor's changes).
 void CalvoraDsp::applyDefaultParameterState()
 {
-    powerOn = true;
-    controlTargets[power] = 1.0;
-    controlTargets[recordGain] = levelGain (-5.0);
-    controlTargets[playbackGain] = levelGain (-5.0);
-    biasIndex = 0;
-    tapeType = 2;
-    tapeSpeed = 1;
-    setTape();
-    controlTargets[noiseOn] = 1.0;
-    controlTargets[wowDepth] = 0.0;
-    meterModeLeft = 1;
-    meterModeRight = 1;
+    for (int index = 0; index < numCalvoraParameters; ++index)
+        CalvoraDsp::parameterChanged (index, calvoraParameterDefaults[index]);
 }
 
 void CalvoraDsp::reset()
@@ -197,10 +143,12 @@ void CalvoraDsp::reset()
     for (auto& lfo : wowLfo)
         lfo.accumulator = 0.0;
 
-    states = {};
-    for (auto& row : meterHistory)
-        row[0] = row[1] = 0.0;
-    meterLevel[0] = meterLevel[1] = 0.0;
+    record = {};
+    saturation.states = {};
+    playback = {};
+    needles = {};
+    meterLevel[0].store (0.0, std::memory_order_relaxed);
+    meterLevel[1].store (0.0, std::memory_order_relaxed);
 
     upHistory->clear();
     downHistory->clear();
@@ -230,38 +178,38 @@ void CalvoraDsp::parameterChanged (int index, float value)
 
     switch (index)
     {
-        case 0:
+        case powerParameter:
             powerOn = v > 0.5;
             controlTargets[power] = powerOn ? 1.0 : 0.0;
             break;
-        case 1:
+        case recLevelParameter:
             controlTargets[recordGain] = levelGain (48.0 * v - 24.0 - 5.0);
             break;
-        case 2:
+        case pbkLevelParameter:
             controlTargets[playbackGain] = levelGain (-(48.0 * v - 24.0 + 5.0));
             break;
-        case 3:
+        case biasParameter:
             biasIndex = choice (2);
             setTape();
             break;
-        case 4:
+        case tapeSpeedParameter:
             tapeSpeed = choice (1);
             setTape();
             break;
-        case 5:
+        case tapeTypeParameter:
             tapeType = choice (2);
             setTape();
             break;
-        case 6:
+        case noiseParameter:
             controlTargets[noiseOn] = v > 0.5 ? 1.0 : 0.0;
             break;
-        case 7:
+        case wowFlutterParameter:
             setWowFlutter (v);
             break;
-        case 8:
+        case meterLeftParameter:
             meterModeLeft = choice (1);
             break;
-        case 9:
+        case meterRightParameter:
             meterModeRight = choice (1);
             break;
         default:
@@ -273,6 +221,6 @@ double CalvoraDsp::getMeterValue (int index)
 {
     if (!powerOn || index < 0 || index > 1)
         return 0.0;
-    return std::clamp (meterLevel[index], 0.0, 1.0);
+    return std::clamp (meterLevel[index].load (std::memory_order_relaxed), 0.0, 1.0);
 }
 } // namespace VNT

@@ -2,56 +2,31 @@
 
 #include "dsp/BaseDsp.h"
 #include "dsp/CircularBuffer.h"
-#include "dsp/Simd.h"
+#include "tape/MeterNeedles.h"
+#include "tape/Oscillator.h"
+#include "tape/PlaybackStage.h"
+#include "tape/RecordStage.h"
+#include "tape/ResampleStage.h"
+#include "tape/SaturationStage.h"
+#include "tape/TapeChunk.h"
+#include "tape/TapeLayout.h"
+#include "tape/WowStage.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace VNT
 {
 // The tape machine's signal engine: record side, oversampled saturation with wow and flutter,
-// playback side, noise and hum, meters and the latency-matched dry and bypass paths.
-class CalvoraDsp : public BaseDsp
+// playback side, noise and hum, meters and the latency-matched dry and bypass paths. Each stage
+// keeps its own state (product/tape); the engine holds the designs they share, the delay lines
+// and the control glide, and runs the stages in order. Its sizes and control slot names are those
+// of Tape::Layout.
+class CalvoraDsp : public BaseDsp, public Tape::Layout
 {
 public:
-    static constexpr int maxChannels = 8;
-    static constexpr int numControls = 42;
-    static constexpr int latency = 32;
-    static constexpr int maxOversampling = 4;
-    static constexpr int upTaps = 33;
-    static constexpr int maxDownTaps = 32 * maxOversampling + 1;
-    static constexpr int erfTableSize = 2048;
-
-    // Smoothed control slots. Filter groups hold b0, b1, a1, b2, a2.
-    enum Control
-    {
-        speed = 0,
-        power = 1,
-        recordGain = 2,
-        playbackGain = 3,
-        biasAmplitude = 4,
-        noiseOn = 5,
-        eqHighPass = 6,
-        eqPeak1 = 11,
-        eqPeak2 = 16,
-        eqPeak3 = 21,
-        eqHighShelf = 26,
-        eqLowPass = 31,
-        biasFilter = 36,
-        wowDepth = 41
-    };
-
-    // A sine oscillator stepped in seconds: sin (2 pi frequency t + startPhase), t running from 0
-    // by the increment and wrapping at the period. Its accumulator (t) is kept once for all
-    // channels: every channel's accumulator starts at zero on the same reset and takes the same
-    // steps.
-    struct Oscillator
-    {
-        double increment = 1.0 / 44100.0;
-        double period = 1.0;
-        double frequency = 1.0;
-        double startPhase = 0.0;
-        double accumulator = 0.0;
-    };
+    using Oscillator = Tape::Oscillator;
 
     explicit CalvoraDsp (BaseProcessor* owner = nullptr);
     ~CalvoraDsp() override;
@@ -93,66 +68,32 @@ public:
     double upCoeffs[maxOversampling * upTaps]{};
     double downCoeffs[maxDownTaps]{};
     double erfTable[erfTableSize]{};
-    double saturationLimit = 16.0;
-    double saturationLimitInverse = 0.0625;
     Oscillator humOscillator;
     Oscillator wowLfo[3];
     double noiseFilter[3]{};
 
     int wowDelayLength = 0;
-    double meterLevel[2]{};
+
+    // The needles' positions: written by the audio thread once a block, read by the editor's.
+    std::atomic<double> meterLevel[2]{};
+    static_assert (std::atomic<double>::is_always_lock_free, "the audio thread takes no lock");
 
     // The chain runs with AVX2 instructions where the processor has them (set at construction);
     // the arithmetic, and so every result, is the same either way.
     bool wideVectors = false;
 
-    DSP::CircularBuffer* upHistory = nullptr;
-    DSP::CircularBuffer* downHistory = nullptr;
-    DSP::CircularBuffer* dryDelay = nullptr;
-    DSP::CircularBuffer* wowDelay = nullptr;
+    std::unique_ptr<DSP::CircularBuffer> upHistory;
+    std::unique_ptr<DSP::CircularBuffer> downHistory;
+    std::unique_ptr<DSP::CircularBuffer> dryDelay;
+    std::unique_ptr<DSP::CircularBuffer> wowDelay;
 
 private:
-    static constexpr int chunkSize = 32;
-
-    // Per-channel filter states, channels side by side so that channel pairs load as one
-    // vector. With an odd channel count, slot nch is a spare lane whose results are never used.
-    struct ChannelStates
-    {
-        alignas (16) double recordDc[maxChannels];
-        alignas (16) double emphasis[2][maxChannels];
-        alignas (16) double equaliser[5][2][maxChannels];
-        alignas (16) double equaliserLowPass[maxChannels];
-        alignas (16) double biasPlus[2][maxChannels];
-        alignas (16) double biasMinus[2][maxChannels];
-        alignas (16) double deemphasis[2][maxChannels];
-        alignas (16) double playbackDc[maxChannels];
-        alignas (16) double noise[maxChannels];
-    };
-
-    // One chunk's intermediate signals, frame by frame with the channels side by side.
-    struct Chunk
-    {
-        alignas (16) double input[chunkSize][maxChannels];
-        alignas (16) double dry[chunkSize][maxChannels];
-        alignas (16) double record[chunkSize][maxChannels];
-        alignas (16) double sub[chunkSize][maxOversampling][maxChannels];
-        alignas (16) double decimated[chunkSize][maxChannels];
-        alignas (16) double output[chunkSize][maxChannels];
-        alignas (16) double meterInput[chunkSize][maxChannels];
-        alignas (16) double meterOutput[chunkSize][maxChannels];
-        alignas (16) double noise[chunkSize * maxChannels];
-        alignas (16) double hum[chunkSize];
-        alignas (16) double wowSine[3][chunkSize * maxOversampling]; // the phase, then its sine
-        alignas (16) double wowFraction[chunkSize][maxOversampling];
-        alignas (16) int wowIndex[chunkSize][maxOversampling];
-        // The smoothed controls of each frame, each value in both lanes. While the glide has
-        // come to rest only the first row is filled and every frame reads it.
-        alignas (16) DSP::Vec2 controls[chunkSize][numControls];
-    };
-
     friend class TapeChain;
 
-    int numChannels() const noexcept { return std::clamp (std::min (numInputs, numOutputs), 0, maxChannels); }
+    // The channels prepared for, and those a block runs: no more than its arrays hold.
+    int preparedChannels() const noexcept { return std::clamp (std::min (numInputs, numOutputs), 0, maxChannels); }
+    int numChannels() const noexcept { return std::min (preparedChannels(), std::max (blockChannels, 0)); }
+
     void applyDefaultParameterState();
     void designFixedFilters();
     void designOversampling();
@@ -169,22 +110,16 @@ private:
     void writeOutput (int count, Sample* const* outputs, int offset) noexcept;
     bool smoothControls (int count) noexcept;
 
-    ChannelStates states{};
-    alignas (16) double meterHistory[4][2]{}; // x-1, x-2, y-1, y-2 for left and right
-    double speedFactor = 0.0;                 // the one the wow oscillators were last set for
-
-    // The oversampling filters rearranged for the inner loops, taps in the order the mirrored
-    // rows are read (oldest first): each interpolator phase's first 32 taps in a row, the taps of
-    // the newest sample side by side; the decimator's taps; and the saturation table as
-    // (value, step to the next value) pairs.
-    alignas (32) double upKernel[maxOversampling][upTaps - 1]{};
-    alignas (32) double upNewest[maxOversampling]{};
-    alignas (32) double downKernel[maxDownTaps]{};
-    alignas (16) double erfSteps[erfTableSize][2]{};
+    Tape::RecordStage record{};
+    Tape::ResampleStage resample{};
+    Tape::WowStage wow{};
+    Tape::SaturationStage saturation{};
+    Tape::PlaybackStage playback{};
+    Tape::MeterNeedles needles{};
 
     // The delay rows of the spare lane of an odd channel count; their contents are never used.
     alignas (32) double spareRow[2 * maxDownTaps]{};
 
-    Chunk chunk{};
+    Tape::Chunk chunk{};
 };
 } // namespace VNT

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <limits>
+#include <type_traits>
+
 namespace VNT
 {
 class BaseProcessor;
@@ -26,12 +29,43 @@ public:
     virtual double getMeterValue (int index) = 0;
     virtual double getHostMeterValue (int index);
 
+    // The processor's way in: a block whose arrays hold `numChannels` channels, which may be
+    // fewer than the engine was prepared for. For this one block the engine processes no more
+    // channels than that (see blockChannels); otherwise these are the calls above.
+    template <typename Sample>
+    void processBlock (int numFrames, int numChannels, const Sample* const* inputs, Sample* const* outputs)
+    {
+        blockChannels = numChannels;
+        if constexpr (std::is_same_v<Sample, float>)
+            processFloat (numFrames, inputs, outputs);
+        else
+            processDouble (numFrames, inputs, outputs);
+        blockChannels = allChannels;
+    }
+
+    template <typename Sample>
+    void processBlockBypassed (int numFrames, int numChannels, const Sample* const* inputs, Sample* const* outputs)
+    {
+        blockChannels = numChannels;
+        if constexpr (std::is_same_v<Sample, float>)
+            processBypassedFloat (numFrames, inputs, outputs);
+        else
+            processBypassedDouble (numFrames, inputs, outputs);
+        blockChannels = allChannels;
+    }
+
     int latencySamples = 0;
     int blockSize = 0;
     double sampleRate = 0.0;
     int numInputs = 0;
     int numOutputs = 0;
     BaseProcessor* processor; // not owned; null for an engine run on its own
+
+    // The channels the arrays of the block being processed hold: set by processBlock() and
+    // processBlockBypassed() for their one block, no limit otherwise. An engine processes at most
+    // the smaller of this and its prepared channel count.
+    static constexpr int allChannels = std::numeric_limits<int>::max();
+    int blockChannels = allChannels;
 
 private:
     BaseDsp (const BaseDsp&) = delete;

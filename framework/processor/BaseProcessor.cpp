@@ -57,10 +57,7 @@ void BaseProcessor::processBlockImpl (juce::AudioBuffer<Sample>& buffer)
     updateParameters();
 
     auto* const* channels = buffer.getArrayOfWritePointers();
-    if constexpr (std::is_same_v<Sample, float>)
-        dsp->processFloat (buffer.getNumSamples(), channels, channels);
-    else
-        dsp->processDouble (buffer.getNumSamples(), channels, channels);
+    dsp->processBlock (buffer.getNumSamples(), buffer.getNumChannels(), channels, channels);
 }
 
 // Before the first preparation there is no latency to match, and JUCE's default applies.
@@ -75,10 +72,7 @@ void BaseProcessor::processBlockBypassedImpl (juce::AudioBuffer<Sample>& buffer,
 
     const juce::ScopedNoDenormals noDenormals;
     auto* const* channels = buffer.getArrayOfWritePointers();
-    if constexpr (std::is_same_v<Sample, float>)
-        dsp->processBypassedFloat (buffer.getNumSamples(), channels, channels);
-    else
-        dsp->processBypassedDouble (buffer.getNumSamples(), channels, channels);
+    dsp->processBlockBypassed (buffer.getNumSamples(), buffer.getNumChannels(), channels, channels);
 }
 
 void BaseProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) { processBlockImpl (buffer); }

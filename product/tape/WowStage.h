@@ -1,0 +1,133 @@
+#pragma once
+
+#include "Oscillator.h"
+#include "TapeChunk.h"
+#include "dsp/ExactCompare.h"
+#include "dsp/MathConstants.h"
+#include "dsp/Random.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace VNT::Tape
+{
+// Wow and flutter: three sines, the same on every channel, that set each sub-sample's delay in
+// the saturation stage's delay line. Their rates follow the tape speed: half of them at 7.5 ips.
+struct WowStage
+{
+    static constexpr double rates[3] = { 3.93, 2.83, 6.32 }; // Hz at 15 ips
+
+    // The oscillators at the 15 ips rates with random start phases, stepping at the oversampled
+    // rate. The first frame then sets the rates from the speed control.
+    void prepare (Oscillator (&lfo)[3], double oversampledRate) noexcept
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            lfo[k].frequency = rates[k];
+            lfo[k].period = 1.0 / rates[k];
+            lfo[k].increment = 1.0 / oversampledRate;
+            lfo[k].startPhase = 2.0 * DSP::pi * (0.5 * DSP::frand() + 0.5);
+        }
+        speedFactor = 0.0;
+    }
+
+    // Works out each sub-sample's delay, in whole sub-samples (chunk.wowIndex) and the fraction of
+    // the next one (chunk.wowFraction). With no wow depth the delay is exactly 0 whatever the
+    // sines say, so they are not evaluated (the oscillators still step on). Returns whether any
+    // delay of the chunk may be other than 0.
+    template <int factor, int rowStep>
+    VNT_SIMD_INLINE bool modulate (Chunk& chunk, Oscillator (&lfo)[3], int delayLength, int count) noexcept
+    {
+        bool still = true;
+        for (int f = 0; f < count; ++f)
+            still = still && DSP::exactlyEqual (depthAt (chunk, f * rowStep), 0.0);
+        if (still)
+        {
+            stepOnly<factor, rowStep> (chunk, lfo, count);
+            return false;
+        }
+
+        // The phases of all sub-samples first, then their sines in a row (the calls overlap best
+        // without other work between them), then the delays.
+        auto& sines = chunk.wowSine;
+        double t[3] = { lfo[0].accumulator, lfo[1].accumulator, lfo[2].accumulator };
+        for (int f = 0; f < count; ++f)
+        {
+            setRates (lfo, chunk.controls[f * rowStep][Layout::speed][0]);
+            for (int o = 0; o < 3; ++o)
+            {
+                const auto& osc = lfo[o];
+                for (int i = 0; i < factor; ++i)
+                {
+                    sines[o][f * factor + i] = 2.0 * DSP::pi * osc.frequency * t[o] + osc.startPhase;
+                    t[o] = Oscillator::step (t[o], osc.increment, osc.period);
+                }
+            }
+        }
+        for (int o = 0; o < 3; ++o)
+            lfo[o].accumulator = t[o];
+
+        for (int f = 0; f < count; ++f)
+            if (!DSP::exactlyEqual (depthAt (chunk, f * rowStep), 0.0))
+                for (int s = f * factor; s < (f + 1) * factor; ++s)
+                    for (int o = 0; o < 3; ++o)
+                        sines[o][s] = std::sin (sines[o][s]);
+
+        for (int f = 0; f < count; ++f)
+        {
+            const double depth = depthAt (chunk, f * rowStep);
+            for (int i = 0; i < factor; ++i)
+            {
+                const int s = f * factor + i;
+                double d = 0.0;
+                if (!DSP::exactlyEqual (depth, 0.0))
+                    d = ((0.5 * sines[0][s] + 0.5) + (0.5 * sines[1][s] + 0.5) + (0.5 * sines[2][s] + 0.5)) * depth;
+                const int whole = std::min ((int) d, delayLength); // the bound only guards the row
+                chunk.wowIndex[f][i] = whole;
+                chunk.wowFraction[f][i] = d - (double) whole;
+            }
+        }
+        return true;
+    }
+
+private:
+    double speedFactor = 0.0; // the one the oscillators were last set for; 0 for none yet
+
+    static VNT_SIMD_INLINE double depthAt (const Chunk& chunk, int row) noexcept { return chunk.controls[row][Layout::wowDepth][0]; }
+
+    VNT_SIMD_INLINE void setRates (Oscillator (&lfo)[3], double speed) noexcept
+    {
+        const double sf = speed <= 0.5 ? 0.5 : 1.0;
+        if (DSP::exactlyEqual (sf, speedFactor))
+            return;
+        speedFactor = sf;
+        for (int o = 0; o < 3; ++o)
+        {
+            lfo[o].frequency = rates[o] * sf;
+            lfo[o].period = 1.0 / lfo[o].frequency;
+        }
+    }
+
+    // Only the oscillators' steps, their accumulators held in registers for the whole chunk.
+    template <int factor, int rowStep>
+    VNT_SIMD_INLINE void stepOnly (const Chunk& chunk, Oscillator (&lfo)[3], int count) noexcept
+    {
+        const double i0 = lfo[0].increment, i1 = lfo[1].increment, i2 = lfo[2].increment;
+        double t0 = lfo[0].accumulator, t1 = lfo[1].accumulator, t2 = lfo[2].accumulator;
+
+        for (int f = 0; f < count; ++f)
+        {
+            setRates (lfo, chunk.controls[f * rowStep][Layout::speed][0]);
+            const double p0 = lfo[0].period, p1 = lfo[1].period, p2 = lfo[2].period;
+            for (int i = 0; i < factor; ++i)
+            {
+                t0 = Oscillator::step (t0, i0, p0);
+                t1 = Oscillator::step (t1, i1, p1);
+                t2 = Oscillator::step (t2, i2, p2);
+            }
+        }
+
+        lfo[0].accumulator = t0, lfo[1].accumulator = t1, lfo[2].accumulator = t2;
+    }
+};
+} // namespace VNT::Tape
