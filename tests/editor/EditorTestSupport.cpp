@@ -1,0 +1,196 @@
+#include "EditorTestSupport.h"
+
+#include "PluginBinaryData.h"
+#include "editor/Pictures.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace VNT::Testing
+{
+void pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position, juce::ModifierKeys mods, juce::Point<float> downPosition, bool dragged)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
+                             position,
+                             mods,
+                             juce::MouseInputSource::defaultPressure,
+                             juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation,
+                             juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY,
+                             &component,
+                             &component,
+                             now,
+                             downPosition,
+                             now,
+                             1,
+                             dragged);
+}
+
+void drag (juce::Component& component, juce::Point<float> from, juce::Point<float> to, juce::ModifierKeys::Flags button)
+{
+    const juce::ModifierKeys held (button);
+    component.mouseDown (mouseEvent (component, from, held, from, false));
+    component.mouseDrag (mouseEvent (component, to, held, from, true));
+    // A release still carries the button that was held.
+    component.mouseUp (mouseEvent (component, to, held, from, true));
+}
+
+//==============================================================================
+namespace
+{
+    // Sits where a component keeps its cached image, which every repaint request passes through.
+    class RepaintCounter : public juce::CachedComponentImage
+    {
+    public:
+        explicit RepaintCounter (std::shared_ptr<int> counter)
+            : count (std::move (counter))
+        {
+        }
+
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { return ++*count, false; }
+        bool invalidate (const juce::Rectangle<int>&) override { return ++*count, false; }
+        void releaseResources() override {}
+
+    private:
+        std::shared_ptr<int> count;
+    };
+} // namespace
+
+std::shared_ptr<int> countRepaints (juce::Component& component)
+{
+    auto count = std::make_shared<int> (0);
+    component.setCachedComponentImage (new RepaintCounter (count)); // the component owns it
+    *count = 0;
+    return count;
+}
+
+//==============================================================================
+juce::Image renderAtDoubleDensity (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth() * 2, component.getHeight() * 2, true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (2.0f));
+    component.paintEntireComponent (g, true);
+    return image;
+}
+
+juce::Image stripFrame (const juce::Image& strip, juce::Point<int> frameSize, int frame, int column)
+{
+    return strip.getClippedImage ({ column * frameSize.x, frame * frameSize.y, frameSize.x, frameSize.y });
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+//==============================================================================
+ScratchHome::ScratchHome()
+    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("calvora-editor-home", {}, false))
+{
+    folder.createDirectory();
+    for (auto* variable : { &home, &configHome })
+        if (const char* value = std::getenv (variable->name))
+        {
+            variable->wasSet = true;
+            variable->value = value;
+        }
+
+    setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+}
+
+ScratchHome::~ScratchHome()
+{
+    for (auto* variable : { &home, &configHome })
+    {
+        if (variable->wasSet)
+            setenv (variable->name, variable->value.c_str(), 1);
+        else
+            unsetenv (variable->name);
+    }
+
+    // Folders a test made read-only must be writable again to be removed.
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findDirectories))
+        entry.getFile().setReadOnly (false);
+    folder.setReadOnly (false);
+    folder.deleteRecursively();
+}
+
+juce::File ScratchHome::settingsFile() const
+{
+    return folder.getChildFile (".config/VantrellAudio/settings.json");
+}
+
+OpenedUrls::OpenedUrls()
+    : previous (BaseEditor::openUrl)
+{
+    BaseEditor::openUrl = [this] (const juce::URL& url)
+    { urls.add (url.toString (true)); };
+}
+
+OpenedUrls::~OpenedUrls()
+{
+    BaseEditor::openUrl = previous;
+}
+
+bool permissionsAreIgnored()
+{
+    return geteuid() == 0;
+}
+
+//==============================================================================
+TestEditor::TestEditor (BaseProcessor& owner)
+    : BaseEditor (owner, &PluginBinaryData::getNamedResource)
+{
+    recLevel = new Knob ("KnobRec_png", 0, { 262, 429, 98, 98 }, false);
+    addKnob (recLevel, recLevelParameter);
+
+    wowFlutter = new Knob ("KnobRec_png", 0, { 859, 429, 70, 70 }, false);
+    addKnob (wowFlutter, wowFlutterParameter);
+
+    fader = new Knob ("KnobRec_png", 0, { 715, 429, 30, 98 }, false);
+    fader->setSliderStyle (juce::Slider::LinearVertical);
+    addKnob (fader, pbkLevelParameter);
+
+    power = new Toggle ("PowerButton_png", { 68, 512, 55, 35 }, false);
+    addToggle (power, powerParameter);
+
+    tapeType = new ThreeWaySwitch ("TapeTypeButton_png", { 113, 512, 145, 35 });
+    tapeType->setSliderStyle (juce::Slider::LinearHorizontal);
+    addThreeWaySwitch (tapeType, tapeTypeParameter);
+}
+
+//==============================================================================
+EditorTest::EditorTest()
+{
+    Pictures::setProductResources (&PluginBinaryData::getNamedResource);
+}
+
+EditorTest::~EditorTest()
+{
+    // The interface size is shared by every editor of the process.
+    BaseEditor::setInterfaceScale (1.0f);
+}
+
+void EditorTest::writeSettings (const juce::String& text) const
+{
+    const auto file = home.settingsFile();
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithText (text));
+}
+} // namespace VNT::Testing

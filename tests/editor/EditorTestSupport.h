@@ -1,0 +1,113 @@
+#pragma once
+
+#include "CalvoraProcessor.h"
+#include "editor/BaseEditor.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <string>
+
+namespace VNT::Testing
+{
+// Runs the message loop for about `milliseconds`, so that posted updates, clicks and timers run.
+void pump (int milliseconds = 50);
+
+// Runs the message loop until `done` holds or a generous bound has passed; returns `done()`.
+template <typename Predicate>
+bool pumpUntil (Predicate done, int limitMilliseconds = 3000)
+{
+    for (int waited = 0; !done() && waited < limitMilliseconds; waited += 10)
+        pump (10);
+    return done();
+}
+
+// A mouse event as JUCE hands it to `component`; positions are in the component's coordinates.
+juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position, juce::ModifierKeys mods, juce::Point<float> downPosition, bool dragged);
+
+// Presses `button` at `from`, drags to `to` and releases there, calling the component's own
+// mouseDown, mouseDrag and mouseUp as a mouse would.
+void drag (juce::Component& component, juce::Point<float> from, juce::Point<float> to, juce::ModifierKeys::Flags button);
+
+// Counts the repaints a visible component asks for from now on. The count outlives the component.
+std::shared_ptr<int> countRepaints (juce::Component& component);
+
+// The component as a window at 200 % draws it: pictures at their own pixel size, so a frame of a
+// film strip lands pixel for pixel.
+juce::Image renderAtDoubleDensity (juce::Component& component);
+// Frame `frame` of column `column` of a strip whose frames are `frameSize`.
+juce::Image stripFrame (const juce::Image& strip, juce::Point<int> frameSize, int frame, int column);
+bool samePixels (const juce::Image& a, const juce::Image& b);
+
+// Points HOME (and XDG_CONFIG_HOME) at a fresh folder for as long as it lives, so that every
+// settings file the editors touch lands there.
+class ScratchHome
+{
+public:
+    ScratchHome();
+    ~ScratchHome();
+
+    juce::File settingsFile() const;
+    juce::File folder;
+
+private:
+    struct SavedVariable
+    {
+        const char* name;
+        bool wasSet;
+        std::string value;
+    };
+    SavedVariable home{ "HOME", false, {} }, configHome{ "XDG_CONFIG_HOME", false, {} };
+
+    JUCE_DECLARE_NON_COPYABLE (ScratchHome)
+};
+
+// Records the addresses the editor would open in a browser, for as long as it lives.
+class OpenedUrls
+{
+public:
+    OpenedUrls();
+    ~OpenedUrls();
+
+    juce::StringArray urls;
+
+private:
+    std::function<void (const juce::URL&)> previous;
+};
+
+// Whether this process can write into a folder whatever its permissions say (it runs as root).
+bool permissionsAreIgnored();
+
+// One control of each kind against the real processor, placed as on the tape machine's panel, and
+// a linear fader, which the knob mode never touches. Meters are left to the tests.
+class TestEditor : public BaseEditor
+{
+public:
+    explicit TestEditor (BaseProcessor& processor);
+
+    Knob* recLevel = nullptr;
+    Knob* wowFlutter = nullptr;
+    Knob* fader = nullptr;
+    Toggle* power = nullptr;
+    ThreeWaySwitch* tapeType = nullptr;
+};
+
+// A scratch home, the real processor and the process-wide interface size put back afterwards.
+class EditorTest : public ::testing::Test
+{
+protected:
+    EditorTest();
+    ~EditorTest() override;
+
+    juce::RangedAudioParameter& parameter (const juce::String& id) { return *processor.parameterState.getParameter (id); }
+    juce::String settingsFileText() const { return home.settingsFile().loadFileAsString(); }
+    juce::var settingsOnDisk() const { return juce::JSON::parse (settingsFileText()); }
+
+    // Writes the settings file the next editor reads.
+    void writeSettings (const juce::String& text) const;
+
+    ScratchHome home;
+    CalvoraProcessor processor;
+};
+} // namespace VNT::Testing

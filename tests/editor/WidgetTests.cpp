@@ -1,0 +1,378 @@
+#include "EditorTestSupport.h"
+
+#include "editor/Buttons.h"
+#include "editor/Knob.h"
+#include "editor/Meter.h"
+#include "editor/Pictures.h"
+#include "editor/ThreeWaySwitch.h"
+#include "editor/Toggle.h"
+
+#include <cmath>
+#include <limits>
+
+namespace VNT::Testing
+{
+namespace
+{
+    using WidgetTest = EditorTest;
+
+    struct KnobFrameCase
+    {
+        double minimum, maximum, value;
+        int frame;
+    };
+
+    class KnobFrame : public WidgetTest, public ::testing::WithParamInterface<KnobFrameCase>
+    {
+    };
+
+    struct ToggleFrameCase
+    {
+        bool state, inverted;
+        int frame;
+    };
+
+    class ToggleFrame : public WidgetTest, public ::testing::WithParamInterface<ToggleFrameCase>
+    {
+    };
+
+    struct SwitchFrameCase
+    {
+        int numPositions;
+        bool inverted;
+        double maximum, value;
+        int frame;
+    };
+
+    class SwitchFrame : public WidgetTest, public ::testing::WithParamInterface<SwitchFrameCase>
+    {
+    };
+
+    struct MeterCase
+    {
+        double given, stored;
+        bool inverted;
+        int frame;
+    };
+
+    class MeterValue : public WidgetTest, public ::testing::WithParamInterface<MeterCase>
+    {
+    };
+
+    struct SnapCase
+    {
+        int enabled;
+        std::vector<double> thresholds, values;
+        double value, snapped;
+    };
+
+    class KnobSnap : public WidgetTest, public ::testing::WithParamInterface<SnapCase>
+    {
+    };
+
+    // A widget drawn from a strip, and the frame of that strip it must show.
+    struct DrawnFrameCase
+    {
+        const char* name;
+        const char* strip;
+        juce::Point<int> frameSize;
+        int frame, column;
+        std::function<std::unique_ptr<juce::Component>()> make;
+    };
+
+    class DrawnFrame : public WidgetTest, public ::testing::WithParamInterface<DrawnFrameCase>
+    {
+    };
+
+    std::string caseName (const ::testing::TestParamInfo<DrawnFrameCase>& info) { return info.param.name; }
+} // namespace
+
+//==============================================================================
+TEST_P (KnobFrame, ChoosesTheFrameOfItsValueWithinItsRange)
+{
+    Knob knob ("KnobRec_png", 0, { 262, 429, 98, 98 }, false);
+    knob.setRange (GetParam().minimum, GetParam().maximum);
+    knob.setValue (GetParam().value, juce::dontSendNotification);
+    EXPECT_EQ (knob.getFrameIndex(), GetParam().frame);
+}
+
+INSTANTIATE_TEST_SUITE_P (Ranges,
+                          KnobFrame,
+                          ::testing::Values (KnobFrameCase{ 0.0, 1.0, 0.0, 0 },
+                                             KnobFrameCase{ 0.0, 1.0, 0.5, 50 },
+                                             KnobFrameCase{ 0.0, 1.0, 1.0, 100 },
+                                             KnobFrameCase{ 0.0, 1.0, 0.999, 99 }, // truncated, not rounded
+                                             KnobFrameCase{ -24.0, 24.0, -24.0, 0 },
+                                             KnobFrameCase{ -24.0, 24.0, 0.0, 50 },
+                                             KnobFrameCase{ -24.0, 24.0, 24.0, 100 }));
+
+TEST_F (WidgetTest, KnobPlacesItselfAroundTheCentreItIsGiven)
+{
+    Knob big ("KnobRec_png", 0, { 262, 429, 98, 98 }, false);
+    EXPECT_EQ (big.getBounds(), juce::Rectangle<int> (213, 380, 98, 98));
+    EXPECT_EQ (big.area, big.getBounds());
+
+    Knob small ("KnobRec_png", 0, { 859, 429, 70, 70 }, false);
+    EXPECT_EQ (small.getBounds(), juce::Rectangle<int> (824, 394, 70, 70));
+
+    // The 101 frames of the strip.
+    EXPECT_EQ (big.frameWidth, 196);
+    EXPECT_EQ (big.frameHeight, 196);
+}
+
+TEST_P (ToggleFrame, UpperFrameMeansOnUnlessInverted)
+{
+    Toggle toggle ("PowerButton_png", { 68, 512, 55, 35 }, false);
+    toggle.inverted = GetParam().inverted;
+    toggle.setToggleState (GetParam().state, juce::dontSendNotification);
+    EXPECT_EQ (toggle.getFrameIndex(), GetParam().frame);
+}
+
+INSTANTIATE_TEST_SUITE_P (States,
+                          ToggleFrame,
+                          ::testing::Values (ToggleFrameCase{ true, false, 0 },
+                                             ToggleFrameCase{ false, false, 1 },
+                                             ToggleFrameCase{ true, true, 1 },
+                                             ToggleFrameCase{ false, true, 0 }));
+
+TEST_F (WidgetTest, ToggleColumnsSplitTheStripWidth)
+{
+    Toggle noise ("NoiseButton_png", { 250, 512, 70, 35 }, false);
+    EXPECT_EQ (noise.frameWidth, 220);
+    EXPECT_EQ (noise.frameHeight, 70);
+    noise.setNumColumns (2);
+    EXPECT_EQ (noise.frameWidth, 110);
+}
+
+TEST_P (SwitchFrame, ShowsTheRowOfItsPosition)
+{
+    ThreeWaySwitch s ("SpeedButton_png", { 816, 512, 95, 35 });
+    s.numPositions = GetParam().numPositions;
+    s.inverted = GetParam().inverted;
+    s.setNumFrames (4);
+    s.setRange (0.0, GetParam().maximum, 1.0);
+    s.setValue (GetParam().value, juce::dontSendNotification);
+    EXPECT_EQ (s.getFrameIndex(), GetParam().frame);
+}
+
+INSTANTIATE_TEST_SUITE_P (Positions,
+                          SwitchFrame,
+                          ::testing::Values (SwitchFrameCase{ 3, true, 2.0, 0.0, 2 }, // as built: inverted
+                                             SwitchFrameCase{ 3, true, 2.0, 2.0, 0 },
+                                             SwitchFrameCase{ 3, false, 2.0, 0.0, 0 },
+                                             SwitchFrameCase{ 3, false, 2.0, 1.0, 1 },
+                                             SwitchFrameCase{ 3, false, 2.0, 2.0, 2 },
+                                             // Two positions on a strip of four rows: rows 2 and 3 are never shown.
+                                             SwitchFrameCase{ 2, false, 1.0, 0.0, 0 },
+                                             SwitchFrameCase{ 2, false, 1.0, 1.0, 1 },
+                                             SwitchFrameCase{ 2, true, 1.0, 0.0, 1 }));
+
+TEST_F (WidgetTest, SwitchRowsFollowTheirCount)
+{
+    ThreeWaySwitch speed ("SpeedButton_png", { 816, 512, 95, 35 });
+    EXPECT_EQ (speed.frameHeight, 280 / 3);
+    speed.setNumFrames (4);
+    EXPECT_EQ (speed.frameHeight, 70);
+    EXPECT_EQ (speed.frameWidth, 190);
+}
+
+TEST_P (MeterValue, StoresTheClampedValueAndShowsItsFrame)
+{
+    ImageMeter meter ("VUNeedle_png", 0, { 342, 375, 135, 70 });
+    meter.inverted = GetParam().inverted;
+    meter.setValue (GetParam().given);
+    EXPECT_EQ (meter.value, GetParam().stored);
+    EXPECT_EQ (meter.getFrameIndex(), GetParam().frame);
+}
+
+INSTANTIATE_TEST_SUITE_P (Values,
+                          MeterValue,
+                          ::testing::Values (MeterCase{ 0.5, 0.5, false, 50 },
+                                             MeterCase{ 1.0, 1.0, false, 100 },
+                                             MeterCase{ 0.999, 0.999, false, 99 },
+                                             MeterCase{ 1.7, 1.0, false, 100 },
+                                             MeterCase{ -0.2, 0.0, false, 0 },
+                                             MeterCase{ std::numeric_limits<double>::quiet_NaN(), 0.0, false, 0 },
+                                             MeterCase{ std::numeric_limits<double>::infinity(), 1.0, false, 100 },
+                                             MeterCase{ 0.5, 0.5, true, 50 },
+                                             MeterCase{ 0.2, 0.2, true, 80 }));
+
+TEST_F (WidgetTest, MeterRepaintsOnlyWhenItsValueChanges)
+{
+    ImageMeter meter ("VUNeedle_png", 0, { 342, 375, 135, 70 });
+    meter.setVisible (true);
+    const auto repaints = countRepaints (meter);
+
+    meter.setValue (0.3);
+    EXPECT_EQ (*repaints, 1);
+    meter.setValue (0.3);
+    meter.setValue (0.3 + 1.0e-17);
+    EXPECT_EQ (*repaints, 1);
+    meter.setValue (0.31);
+    EXPECT_EQ (*repaints, 2);
+
+    // A silent input keeps the needle at rest without any repainting.
+    meter.setValue (0.0);
+    const int atRest = *repaints;
+    for (int i = 0; i < 10; ++i)
+        meter.setValue (0.0);
+    EXPECT_EQ (*repaints, atRest);
+}
+
+TEST_F (WidgetTest, ImageMeterIsAlways135By70)
+{
+    for (const auto& bounds : { juce::Rectangle<int> (342, 375, 135, 70), juce::Rectangle<int> (10, 20, 0, 0), juce::Rectangle<int> (-5, 7, 400, 300) })
+    {
+        ImageMeter meter ("VUNeedle_png", 0, bounds);
+        EXPECT_EQ (meter.getBounds(), juce::Rectangle<int> (bounds.getX(), bounds.getY(), 135, 70));
+        EXPECT_EQ (meter.value, 0.0);
+    }
+}
+
+TEST_P (KnobSnap, ReturnsTheValueOfTheFirstThresholdReached)
+{
+    Knob knob ("KnobRec_png", 0, { 50, 50, 98, 98 }, false);
+    knob.snapEnabled = GetParam().enabled;
+    knob.snapThresholds = GetParam().thresholds;
+    knob.snapValues = GetParam().values;
+    EXPECT_EQ (knob.snapValue (GetParam().value, juce::Slider::absoluteDrag), GetParam().snapped);
+}
+
+INSTANTIATE_TEST_SUITE_P (Tables,
+                          KnobSnap,
+                          ::testing::Values (SnapCase{ 0, { 0.25, 0.5 }, { 0.1, 0.4 }, 0.3, 0.3 }, // switched off
+                                             SnapCase{ 0, {}, {}, 0.7, 0.7 },
+                                             SnapCase{ 1, { 0.25, 0.5, 0.75 }, { 0.0, 0.4, 0.8 }, 0.1, 0.0 },
+                                             SnapCase{ 1, { 0.25, 0.5, 0.75 }, { 0.0, 0.4, 0.8 }, 0.25, 0.0 }, // a threshold equal to the value counts
+                                             SnapCase{ 1, { 0.25, 0.5, 0.75 }, { 0.0, 0.4, 0.8 }, 0.3, 0.4 },
+                                             SnapCase{ 1, { 0.25, 0.5, 0.75 }, { 0.0, 0.4, 0.8 }, 0.75, 0.8 },
+                                             SnapCase{ 1, { 0.25, 0.5, 0.75 }, { 0.0, 0.4, 0.8 }, 0.9, 1.0 }, // beyond every threshold
+                                             SnapCase{ 1, { 0.25, 0.5 }, { 0.1 }, 0.4, 0.0 },                 // no value for that threshold
+                                             SnapCase{ 1, {}, {}, 0.2, 1.0 }));
+
+TEST_F (WidgetTest, RightButtonDragCallsTheRightButtonFunctionsAroundIt)
+{
+    Knob knob ("KnobRec_png", 0, { 49, 49, 98, 98 }, false);
+    knob.setRange (0.0, 1.0);
+    knob.setValue (0.5, juce::dontSendNotification);
+
+    juce::StringArray calls;
+    knob.onRightMouseDown = [&]
+    { calls.add ("down at " + juce::String (knob.getValue())); };
+    knob.onRightMouseUp = [&]
+    { calls.add ("up at " + juce::String (knob.getValue())); };
+
+    drag (knob, { 49.0f, 49.0f }, { 49.0f, 49.0f - 43.0f }, juce::ModifierKeys::rightButtonModifier);
+    ASSERT_EQ (calls.size(), 2);
+    EXPECT_EQ (calls[0], "down at 0.5"); // before the knob moves
+    EXPECT_GT (knob.getValue(), 0.5);    // the right button drags the knob too
+    EXPECT_EQ (calls[1], "up at " + juce::String (knob.getValue()));
+
+    calls.clear();
+    const double before = knob.getValue();
+    drag (knob, { 49.0f, 49.0f }, { 49.0f, 49.0f + 43.0f }, juce::ModifierKeys::leftButtonModifier);
+    EXPECT_TRUE (calls.isEmpty());
+    EXPECT_LT (knob.getValue(), before);
+}
+
+TEST_F (WidgetTest, RightButtonWithoutFunctionsStillDrags)
+{
+    Knob knob ("KnobRec_png", 0, { 49, 49, 98, 98 }, false);
+    knob.setRange (0.0, 1.0);
+    knob.setValue (0.5, juce::dontSendNotification);
+    drag (knob, { 49.0f, 49.0f }, { 49.0f, 49.0f - 43.0f }, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_GT (knob.getValue(), 0.5);
+}
+
+//==============================================================================
+// What each widget puts on screen: drawn at 200 %, the strip's frames land pixel for pixel, so the
+// picture shows whether the right row and column of the strip were taken.
+TEST_P (DrawnFrame, DrawsExactlyTheChosenFrameOfItsStrip)
+{
+    const auto& c = GetParam();
+    const auto strip = Pictures::get (c.strip);
+    ASSERT_TRUE (strip.isValid());
+
+    auto widget = c.make();
+    const auto drawn = renderAtDoubleDensity (*widget);
+    const auto expected = stripFrame (strip, c.frameSize, c.frame, c.column);
+    EXPECT_TRUE (samePixels (drawn, expected)) << "frame " << c.frame << ", column " << c.column;
+
+    // The neighbouring frame looks different, so the comparison above can tell frames apart.
+    const auto neighbour = stripFrame (strip, c.frameSize, c.frame == 0 ? 1 : c.frame - 1, c.column);
+    EXPECT_FALSE (samePixels (drawn, neighbour));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Widgets,
+    DrawnFrame,
+    ::testing::Values (
+        DrawnFrameCase{ "KnobAtHalf", "KnobRec_png", { 196, 196 }, 50, 0, []
+                        {
+                            auto knob = std::make_unique<Knob> ("KnobRec_png", 0, juce::Rectangle<int> (49, 49, 98, 98), false);
+                            knob->setRange (0.0, 1.0);
+                            knob->setValue (0.5, juce::dontSendNotification);
+                            return std::unique_ptr<juce::Component> (std::move (knob));
+                        } },
+        DrawnFrameCase{ "ToggleOffInverted", "PowerButton_png", { 110, 70 }, 0, 0, []
+                        {
+                            auto toggle = std::make_unique<Toggle> ("PowerButton_png", juce::Rectangle<int> (0, 0, 55, 35), false);
+                            toggle->inverted = true;
+                            return std::unique_ptr<juce::Component> (std::move (toggle));
+                        } },
+        DrawnFrameCase{ "ToggleOnRightColumn", "NoiseButton_png", { 110, 70 }, 0, 1, []
+                        {
+                            auto toggle = std::make_unique<Toggle> ("NoiseButton_png", juce::Rectangle<int> (0, 0, 55, 35), false);
+                            toggle->setNumColumns (2);
+                            toggle->setColumn (1);
+                            toggle->setToggleState (true, juce::dontSendNotification);
+                            return std::unique_ptr<juce::Component> (std::move (toggle));
+                        } },
+        DrawnFrameCase{ "ToggleOffRightColumn", "NoiseButton_png", { 110, 70 }, 1, 1, []
+                        {
+                            auto toggle = std::make_unique<Toggle> ("NoiseButton_png", juce::Rectangle<int> (0, 0, 55, 35), false);
+                            toggle->setNumColumns (2);
+                            toggle->setColumn (1);
+                            return std::unique_ptr<juce::Component> (std::move (toggle));
+                        } },
+        DrawnFrameCase{ "SwitchSecondOfTwoPositions", "SpeedButton_png", { 190, 70 }, 1, 0, []
+                        {
+                            auto s = std::make_unique<ThreeWaySwitch> ("SpeedButton_png", juce::Rectangle<int> (0, 0, 95, 35));
+                            s->setSliderStyle (juce::Slider::LinearHorizontal);
+                            s->numPositions = 2;
+                            s->setNumFrames (4);
+                            s->inverted = false;
+                            s->setRange (0.0, 1.0, 1.0);
+                            s->setValue (1.0, juce::dontSendNotification);
+                            return std::unique_ptr<juce::Component> (std::move (s));
+                        } },
+        DrawnFrameCase{ "MeterAtHalf", "VUNeedle_png", { 270, 140 }, 50, 0, []
+                        {
+                            auto meter = std::make_unique<ImageMeter> ("VUNeedle_png", 0, juce::Rectangle<int> (0, 0, 135, 70));
+                            meter->setValue (0.5);
+                            return std::unique_ptr<juce::Component> (std::move (meter));
+                        } },
+        DrawnFrameCase{ "ButtonHovered", "settings_png", { 46, 54 }, 0, 0, []
+                        {
+                            auto button = std::make_unique<ImageButton> (Pictures::get ("settings_png"), 2, juce::Rectangle<int> (0, 0, 23, 27));
+                            button->setState (juce::Button::buttonOver);
+                            return std::unique_ptr<juce::Component> (std::move (button));
+                        } },
+        DrawnFrameCase{ "ButtonHeldDown", "settings_png", { 46, 54 }, 1, 0, []
+                        {
+                            auto button = std::make_unique<ImageButton> (Pictures::get ("settings_png"), 2, juce::Rectangle<int> (0, 0, 23, 27));
+                            button->setState (juce::Button::buttonDown);
+                            return std::unique_ptr<juce::Component> (std::move (button));
+                        } }),
+    caseName);
+
+TEST_F (WidgetTest, TransparentButtonDrawsNothing)
+{
+    TransparentButton button;
+    button.setBounds (0, 0, 40, 30);
+    button.setState (juce::Button::buttonDown);
+    const auto drawn = renderAtDoubleDensity (button);
+    EXPECT_TRUE (samePixels (drawn, juce::Image (juce::Image::ARGB, 80, 60, true)));
+    EXPECT_EQ (button.getName(), "TransparentButton");
+}
+} // namespace VNT::Testing
