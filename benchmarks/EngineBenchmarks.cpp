@@ -1,4 +1,5 @@
 #include "CalvoraDsp.h"
+#include "CalvoraParameterIndex.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,12 +31,11 @@ enum class Controls
     gliding
 };
 
-// The parameter values the processor sends after a preparation, with the defaults.
+// The parameter values the processor sends after a preparation: the defaults, but for the wow.
 void sendDefaults (VNT::CalvoraDsp& dsp, float wowFlutter)
 {
-    const float values[10] = { 1.0f, 0.5f, 0.5f, 0.0f, 1.0f, 2.0f, 1.0f, wowFlutter, 1.0f, 1.0f };
-    for (int i = 0; i < 10; ++i)
-        dsp.parameterChanged (i, values[i]);
+    for (int i = 0; i < VNT::numCalvoraParameters; ++i)
+        dsp.parameterChanged (i, i == VNT::wowFlutterParameter ? wowFlutter : VNT::calvoraParameterDefaults[i]);
 }
 
 template <typename Sample>
@@ -78,7 +78,7 @@ void engine (benchmark::State& state, double sampleRate, Controls controls)
     size_t position = 0;
     const auto nextBlock = [&]
     {
-        for (int c = 0; c < numChannels; ++c)
+        for (size_t c = 0; c < numChannels; ++c)
             std::copy_n (source.data() + c * sourceLength + position, blockSize, channels[c]);
         position = (position + blockSize) % sourceLength;
     };
@@ -90,15 +90,15 @@ void engine (benchmark::State& state, double sampleRate, Controls controls)
         process (*dsp, channels);
     }
 
-    float record = 0.5f;
+    bool louder = false;
     for (auto _ : state)
     {
         state.PauseTiming();
         nextBlock();
         if (controls == Controls::gliding)
         {
-            record = record == 0.5f ? 0.6f : 0.5f;
-            dsp->parameterChanged (1, record);
+            louder = !louder;
+            dsp->parameterChanged (VNT::recLevelParameter, louder ? 0.6f : 0.5f);
         }
         state.ResumeTiming();
 

@@ -340,6 +340,108 @@ TEST (EngineFrame, MetersNeverLeaveZeroToOne)
     EXPECT_EQ (dsp->getMeterValue (0), 1.0);
 }
 
+// A host may hand over fewer channels than the engine was prepared for. The engine then runs
+// exactly as one prepared for that many: the same samples, meters and noise draws, and nothing
+// read or written past the channels it was told of (bait rows behind them stay as they were).
+struct FewerChannelsCase
+{
+    int prepared;
+    int given;
+};
+
+std::ostream& operator<< (std::ostream& os, const FewerChannelsCase& c)
+{
+    return os << c.given << " of " << c.prepared << " channel(s)";
+}
+
+class FewerChannels : public testing::TestWithParam<FewerChannelsCase>
+{
+};
+
+TEST_P (FewerChannels, RunAsAnEnginePreparedForThemAndTouchNothingBeyond)
+{
+    const auto [prepared, given] = GetParam();
+    const int frames = 3000;
+    const double bait = -123.0;
+
+    VNT::DSP::seed = 606u;
+    auto wide = preparedEngine (44100.0, prepared);
+    VNT::DSP::seed = 606u;
+    auto exact = preparedEngine (44100.0, given);
+    sendParameters (*wide, { { wowFlutter, 0.7f }, { meterRight, 0.0f } });
+    sendParameters (*exact, { { wowFlutter, 0.7f }, { meterRight, 0.0f } });
+
+    Buffer<double> a (prepared, frames), b (given, frames);
+    for (int c = 0; c < prepared; ++c)
+    {
+        auto& row = a.data[(size_t) c];
+        if (c < given)
+        {
+            fillNoise (row, 0.5, 40u + (uint32_t) c);
+            b.data[(size_t) c] = row;
+        }
+        else
+        {
+            std::fill (row.begin(), row.end(), bait);
+        }
+    }
+
+    const int blockSizes[] = { 512, 100, 37, 700 };
+    int offset = 0;
+    for (int block = 0; offset < frames; ++block)
+    {
+        const int count = std::min (blockSizes[block % 4], frames - offset);
+        const bool bypassed = block % 4 == 2;
+
+        const uint32_t seed = VNT::DSP::seed;
+        if (bypassed)
+            wide->processBlockBypassed (count, given, a.at (offset), a.at (offset));
+        else
+            wide->processBlock (count, given, a.at (offset), a.at (offset));
+        const uint32_t after = VNT::DSP::seed;
+
+        VNT::DSP::seed = seed;
+        if (bypassed)
+            exact->processBypassedDouble (count, b.at (offset), b.at (offset));
+        else
+            exact->processDouble (count, b.at (offset), b.at (offset));
+        ASSERT_EQ (VNT::DSP::seed, after) << "the same noise draws in block " << block;
+        EXPECT_EQ (wide->meterLevel[0], exact->meterLevel[0]) << block;
+        EXPECT_EQ (wide->meterLevel[1], exact->meterLevel[1]) << block;
+        offset += count;
+    }
+
+    for (int c = 0; c < prepared; ++c)
+        for (int i = 0; i < frames; ++i)
+        {
+            const double expected = c < given ? b.data[(size_t) c][(size_t) i] : bait;
+            ASSERT_EQ (a.data[(size_t) c][(size_t) i], expected) << "channel " << c << ", frame " << i;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P (Layouts,
+                          FewerChannels,
+                          testing::Values (FewerChannelsCase{ 2, 1 },
+                                           FewerChannelsCase{ 2, 0 },
+                                           FewerChannelsCase{ 3, 2 },
+                                           FewerChannelsCase{ 8, 5 }));
+
+TEST (EngineFrame, AChannelLimitHoldsForItsOwnBlockOnly)
+{
+    auto dsp = preparedEngine (44100.0, 2);
+    Buffer<float> x (2, 200);
+    dsp->processBlock (100, 1, x.channels(), x.channels());
+    EXPECT_EQ (dsp->blockChannels, VNT::BaseDsp::allChannels);
+
+    // Straight after, a direct call processes both prepared channels: the second one's silence
+    // comes out with the hum and noise on it.
+    dsp->processFloat (100, x.at (100), x.at (100));
+    bool secondChannelWritten = false;
+    for (int i = 100; i < 200; ++i)
+        secondChannelWritten = secondChannelWritten || std::abs (x.data[1][(size_t) i]) > 0.0f;
+    EXPECT_TRUE (secondChannelWritten);
+}
+
 TEST (EngineFrame, AMonoEngineLeavesTheRightMeterAtRest)
 {
     auto dsp = preparedEngine (44100.0, 1);

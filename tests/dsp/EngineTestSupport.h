@@ -1,36 +1,38 @@
 #pragma once
 
 #include "CalvoraDsp.h"
+#include "CalvoraParameterIndex.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 namespace EngineTest
 {
-// Parameter indices, in the processor's order.
-enum Parameter
-{
-    power,
-    recLevel,
-    pbkLevel,
-    bias,
-    tapeSpeed,
-    tapeType,
-    noise,
-    wowFlutter,
-    meterLeft,
-    meterRight
-};
+// Short names for the product's parameter indices.
+using Parameter = VNT::CalvoraParameter;
+constexpr Parameter power = VNT::powerParameter;
+constexpr Parameter recLevel = VNT::recLevelParameter;
+constexpr Parameter pbkLevel = VNT::pbkLevelParameter;
+constexpr Parameter bias = VNT::biasParameter;
+constexpr Parameter tapeSpeed = VNT::tapeSpeedParameter;
+constexpr Parameter tapeType = VNT::tapeTypeParameter;
+constexpr Parameter noise = VNT::noiseParameter;
+constexpr Parameter wowFlutter = VNT::wowFlutterParameter;
+constexpr Parameter meterLeft = VNT::meterLeftParameter;
+constexpr Parameter meterRight = VNT::meterRightParameter;
 
 // What the processor sends after a preparation: every parameter, here at its default unless
 // overridden.
 inline void sendParameters (VNT::CalvoraDsp& dsp, std::vector<std::pair<Parameter, float>> overrides = {})
 {
-    float values[10] = { 1.0f, 0.5f, 0.5f, 0.0f, 1.0f, 2.0f, 1.0f, 0.0f, 1.0f, 1.0f };
+    float values[VNT::numCalvoraParameters];
+    std::copy (std::begin (VNT::calvoraParameterDefaults), std::end (VNT::calvoraParameterDefaults), values);
     for (const auto& [index, value] : overrides)
         values[index] = value;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < VNT::numCalvoraParameters; ++i)
         dsp.parameterChanged (i, values[i]);
 }
 

@@ -1,3 +1,4 @@
+#include "dsp/ExactCompare.h"
 #include "dsp/FilterDesign.h"
 
 #include <gtest/gtest.h>
@@ -63,14 +64,23 @@ TEST_P (PrototypeGains, MatchTheirDefinition)
     const auto d = prototype (c.type, fs, fc, q, gain);
     EXPECT_TRUE (d.stable());
     if (c.atDc >= 0.0)
+    {
         EXPECT_NEAR (d.gain (0.0, fs), c.atDc, 1e-9);
+    }
     if (c.atCorner >= 0.0)
+    {
         EXPECT_NEAR (d.gain (fc, fs), c.atCorner, 1e-9);
+    }
     if (c.atNyquist >= 0.0)
+    {
         EXPECT_NEAR (d.gain (fs / 2.0, fs), c.atNyquist, 1e-9);
+    }
     if (c.type == Type::AllPass1 || c.type == Type::AllPass)
+    {
         EXPECT_NEAR (d.gain (5432.1, fs), 1.7, 1e-9);
-    EXPECT_EQ (d.k[3] == 0.0 && d.k[4] == 0.0, c.type <= Type::AllPass1) << "first-order types leave b2 and a2 at 0";
+    }
+    const bool secondOrderTermsZero = VNT::DSP::exactlyEqual (d.k[3], 0.0) && VNT::DSP::exactlyEqual (d.k[4], 0.0);
+    EXPECT_EQ (secondOrderTermsZero, c.type <= Type::AllPass1) << "first-order types leave b2 and a2 at 0";
 }
 
 INSTANTIATE_TEST_SUITE_P (AllThirteenTypes,
