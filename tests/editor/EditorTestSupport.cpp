@@ -148,6 +148,12 @@ OpenedUrls::~OpenedUrls()
     BaseEditor::openUrl = previous;
 }
 
+bool writeDirectly (const juce::File& file, const juce::String& text)
+{
+    juce::FileOutputStream out (file);
+    return out.openedOk() && out.setPosition (0) && out.truncate().wasOk() && out.writeText (text, false, false, nullptr);
+}
+
 bool permissionsAreIgnored()
 {
     return geteuid() == 0;

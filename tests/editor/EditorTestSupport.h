@@ -76,6 +76,9 @@ private:
     std::function<void (const juce::URL&)> previous;
 };
 
+// Writes `text` straight into `file` (File::replaceWithText would go through a temporary file).
+bool writeDirectly (const juce::File& file, const juce::String& text);
+
 // Whether this process can write into a folder whatever its permissions say (it runs as root).
 bool permissionsAreIgnored();
 
