@@ -1,7 +1,6 @@
 # JUCE is compiled once, into the static library vnt_juce, with the settings every program of the
 # project shares. The framework, the product, the plug-in formats, the tests and the tools link it;
-# nothing else compiles a JUCE module (the host tests excepted: they are a plug-in host, with JUCE
-# configured for hosting).
+# nothing else compiles a JUCE module.
 add_library(vnt_juce STATIC)
 
 target_link_libraries(vnt_juce
@@ -32,6 +31,29 @@ target_compile_features(vnt_juce PUBLIC cxx_std_17)
 # The plug-in wrappers would otherwise pull every module's sources into the plug-in's shared code
 # target a second time; they get the compiled library instead.
 set_property(TARGET juce_audio_plugin_client PROPERTY INTERFACE_LINK_LIBRARIES vnt_juce)
+
+# A second configuration, for the programs that host the built plug-ins (the host tests and the
+# editor benchmark): JUCE with its VST3 and LV2 hosting, compiled once for both.
+add_library(vnt_juce_host STATIC)
+target_link_libraries(vnt_juce_host
+    PRIVATE
+        juce::juce_audio_processors
+        juce::juce_audio_formats
+        juce::juce_gui_extra
+    PUBLIC
+        juce::juce_recommended_config_flags
+        PkgConfig::SYSTEM_CODECS
+        X11)
+target_compile_definitions(vnt_juce_host PUBLIC
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_LV2=1
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_STANDALONE_APPLICATION=1)
+target_include_directories(vnt_juce_host SYSTEM INTERFACE $<TARGET_PROPERTY:vnt_juce_host,INCLUDE_DIRECTORIES>)
+target_compile_definitions(vnt_juce_host INTERFACE $<TARGET_PROPERTY:vnt_juce_host,COMPILE_DEFINITIONS>)
+target_compile_features(vnt_juce_host PUBLIC cxx_std_17)
 
 # JUCE's headers are not ours to fix: wherever they are included, they are system headers.
 foreach(module IN ITEMS juce_core juce_events juce_data_structures juce_graphics juce_gui_basics

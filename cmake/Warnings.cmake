@@ -9,8 +9,3 @@ endif()
 
 add_library(vnt_warnings INTERFACE)
 target_compile_options(vnt_warnings INTERFACE ${calvoraWarningFlags})
-
-# For a target that also compiles JUCE's own sources: the flags go on our files only.
-function(calvora_warnings_on_sources)
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${calvoraWarningFlags}")
-endfunction()

@@ -11,9 +11,9 @@ Reel::Reel (const juce::String& name, int frames, juce::Rectangle<int> position,
     , state (reelsState)
     , playing (transportPlaying)
 {
+    // The strip is decoded in the background from the first tick on, after the panel's first
+    // picture has had the processor to itself.
     setBounds (position.getX(), position.getY(), width, height);
-    Pictures::prefetch (imageName);
-    pictureReady();
     startTimer (41);
 }
 

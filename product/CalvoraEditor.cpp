@@ -10,6 +10,15 @@ namespace
 {
     constexpr int collapseShift = 298;
 
+    // The pictures of the panel's first view decode side by side while the editor is built.
+    ResourceLookup productPictures()
+    {
+        Pictures::setProductResources (&PluginBinaryData::getNamedResource);
+        for (const auto* name : { "Background_png", "KnobRec_png", "VUNeedle_png" })
+            Pictures::prefetch (name);
+        return &PluginBinaryData::getNamedResource;
+    }
+
     juce::String settingText (const juce::var& settings, const char* key, const char* fallback)
     {
         return settings.getProperty (key, fallback).toString();
@@ -27,7 +36,7 @@ namespace
 } // namespace
 
 CalvoraEditor::CalvoraEditor (CalvoraProcessor& owner)
-    : BaseEditor (owner, &PluginBinaryData::getNamedResource)
+    : BaseEditor (owner, productPictures())
     , calvoraProcessor (owner)
 {
     fullBounds = getLocalBounds();

@@ -28,7 +28,8 @@ namespace
                 storedBytes = 0;
             }
 
-            juce::Image scaled (juce::Image::ARGB, width, height, true);
+            // An opaque picture stays opaque, so drawing its copy needs no blending.
+            juce::Image scaled (picture.getFormat() == juce::Image::RGB ? juce::Image::RGB : juce::Image::ARGB, width, height, true);
             {
                 juce::Graphics g (scaled);
                 g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);

@@ -5,6 +5,12 @@
 
 namespace VNT
 {
+PictureComponent::PictureComponent (const juce::String& name)
+    : juce::ImageComponent (name)
+{
+    setOpaque (true);
+}
+
 void PictureComponent::setPicture (const juce::String& resourceName)
 {
     if (resourceName == pictureName)
@@ -22,10 +28,11 @@ void PictureComponent::paint (juce::Graphics& g)
         setImage (Pictures::get (pictureName));
 
     const auto& picture = getImage();
-    if (!picture.isValid())
-        return;
-
-    const auto destination = getImagePlacement().appliedTo (picture.getBounds().toFloat(), getLocalBounds().toFloat());
-    drawPicturePart (g, picture, picture.getBounds(), destination);
+    const auto destination = picture.isValid() ? getImagePlacement().appliedTo (picture.getBounds().toFloat(), getLocalBounds().toFloat())
+                                               : juce::Rectangle<float>();
+    if (!destination.contains (getLocalBounds().toFloat()))
+        g.fillAll (juce::Colours::black);
+    if (picture.isValid())
+        drawPicturePart (g, picture, picture.getBounds(), destination);
 }
 } // namespace VNT

@@ -11,7 +11,8 @@ namespace VNT
 class PictureComponent : public juce::ImageComponent
 {
 public:
-    using juce::ImageComponent::ImageComponent;
+    // Opaque: what its picture leaves uncovered is black, so nothing behind it is ever painted.
+    explicit PictureComponent (const juce::String& name = {});
 
     void setPicture (const juce::String& resourceName);
     const juce::String& getPictureName() const noexcept { return pictureName; }
