@@ -275,14 +275,19 @@ TEST_F (BaseEditorTest, BannerOpensTheMakersHomePage)
 
 // Clicks go through a real window here, so that they reach whichever component lies under the
 // pointer, and its mouse listeners, as they would on screen.
-TEST_F (BaseEditorTest, RightClickOnTheBarePanelOrTheBarOpensTheMenu)
+class WindowClickTest : public BaseEditorTest
 {
-    editor->setVisible (true);
-    editor->addToDesktop (0);
-    auto* peer = editor->getPeer();
-    ASSERT_NE (peer, nullptr);
+protected:
+    void SetUp() override
+    {
+        BaseEditorTest::SetUp();
+        editor->setVisible (true);
+        editor->addToDesktop (0);
+        peer = editor->getPeer();
+        ASSERT_NE (peer, nullptr);
+    }
 
-    const auto clickOpensMenu = [&] (juce::Point<float> at, juce::ModifierKeys::Flags button)
+    void click (juce::Point<float> at, juce::ModifierKeys::Flags button)
     {
         const auto send = [&] (juce::ModifierKeys mods)
         { peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis()); };
@@ -290,11 +295,23 @@ TEST_F (BaseEditorTest, RightClickOnTheBarePanelOrTheBarOpensTheMenu)
         send (juce::ModifierKeys (button));
         send (juce::ModifierKeys());
         pump (10);
+    }
+
+    bool clickOpensMenu (juce::Point<float> at, juce::ModifierKeys::Flags button)
+    {
+        click (at, button);
         const bool opened = juce::PopupMenu::dismissAllActiveMenus();
         pump (10);
         return opened;
-    };
+    }
 
+    bool aboutShown() const { return childIndex (editor->about) == editor->getNumChildComponents() - 1; }
+
+    juce::ComponentPeer* peer = nullptr;
+};
+
+TEST_F (WindowClickTest, RightClickOnTheBarePanelOrTheBarOpensTheMenu)
+{
     EXPECT_TRUE (clickOpensMenu ({ 500.0f, 250.0f }, juce::ModifierKeys::rightButtonModifier));  // bare panel
     EXPECT_TRUE (clickOpensMenu ({ 500.0f, 615.0f }, juce::ModifierKeys::rightButtonModifier));  // bar
     EXPECT_FALSE (clickOpensMenu ({ 500.0f, 250.0f }, juce::ModifierKeys::leftButtonModifier));  // left button
@@ -303,5 +320,28 @@ TEST_F (BaseEditorTest, RightClickOnTheBarePanelOrTheBarOpensTheMenu)
     // A dismissed menu changes and writes nothing.
     EXPECT_EQ (editor->recLevel->getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
     EXPECT_FALSE (editor->menu.settingsFile.exists());
+}
+
+TEST_F (WindowClickTest, AboutPanelOpensFromItsHotSpotAndClosesOnItsPicture)
+{
+    OpenedUrls opened;
+
+    // The invisible hot spot takes clicks up to its far corner.
+    click ({ 189.0f, 179.0f }, juce::ModifierKeys::leftButtonModifier);
+    ASSERT_TRUE (aboutShown());
+
+    // The version label takes its own clicks.
+    const auto label = editor->about.versionLabel.getBounds().toFloat().getCentre();
+    click (label, juce::ModifierKeys::leftButtonModifier);
+    EXPECT_TRUE (aboutShown());
+
+    // The bar stays usable.
+    click ({ 80.0f, 615.0f }, juce::ModifierKeys::leftButtonModifier);
+    EXPECT_EQ (opened.urls, juce::StringArray (TEST_VENDOR_WEBSITE));
+    EXPECT_TRUE (aboutShown());
+
+    // Any button on the picture sends the panel back.
+    click ({ 500.0f, 400.0f }, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ (childIndex (editor->about), 0);
 }
 } // namespace VNT::Testing

@@ -270,6 +270,10 @@ TEST_F (MenuTest, InformationOfAnUnpreparedProcessor)
     EXPECT_TRUE (lines[4].endsWith (")"));
     EXPECT_EQ (lines[5], "");
     EXPECT_EQ (lines[6], "Host: " + juce::String (juce::PluginHostType().getHostDescription()));
+    if (juce::PluginHostType().type == juce::PluginHostType::UnknownHost)
+    {
+        EXPECT_EQ (lines[6], "Host: Unknown");
+    }
     EXPECT_EQ (lines[7], "");
     EXPECT_EQ (lines[8], "Channel Config: 0-0");
     EXPECT_EQ (lines[9], "Blocksize: 0 Samples");
