@@ -40,14 +40,9 @@ public:
     {
         auto& chunk = dsp.chunk;
         const int nch = dsp.numChannels();
-        Tape::MeterNeedles::Run meters (dsp.needles,
-                                        dsp.meterFilter,
-                                        dsp.meterModeLeft == 0 ? chunk.meterInput : chunk.meterOutput,
-                                        dsp.meterModeRight == 0 ? chunk.meterInput : chunk.meterOutput,
-                                        nch,
-                                        dsp.meterLevel);
         if (nch <= 0)
         {
+            auto meters = needles (dsp, nch);
             for (int f = 0; f < count; ++f)
                 meters.step (f);
             meters.save (dsp.needles, dsp.meterLevel);
@@ -58,10 +53,7 @@ public:
         const auto pair = [&dsp, nch] (int p)
         { return Tape::ChannelPair{ 2 * p, 2 * p + 1 < nch, dsp.spareRow }; };
 
-        const DSP::CubicShaper shape = DSP::cubicShaper (dsp.shaperCoeffs, dsp.shaperLow, dsp.shaperHigh);
-        const DSP::FirstOrder blockDc = DSP::firstOrder (dsp.dcBlocker);
-
-        const Tape::RecordStage::Designs recordDesigns{ shape, blockDc, DSP::biquad2 (dsp.emphasis) };
+        const Tape::RecordStage::Designs recordDesigns{ shaper (dsp), DSP::firstOrder (dsp.dcBlocker), DSP::biquad2 (dsp.emphasis) };
         for (int p = 0; p < pairs; ++p)
             dsp.record.run<rowStep> (chunk, recordDesigns, pair (p), count);
         for (int p = 0; p < pairs; ++p)
@@ -79,11 +71,31 @@ public:
 
         Tape::PlaybackStage::makeHum (chunk, dsp.humOscillator, count);
         DSP::nrandBlock (chunk.noise, count * nch);
-        const Tape::PlaybackStage::Designs playbackDesigns{ shape, blockDc, DSP::biquad2 (dsp.deemphasis), DSP::firstOrder (dsp.noiseFilter) };
+        const Tape::PlaybackStage::Designs playbackDesigns{ shaper (dsp), DSP::firstOrder (dsp.dcBlocker), DSP::biquad2 (dsp.deemphasis), DSP::firstOrder (dsp.noiseFilter) };
+        auto meters = needles (dsp, nch);
         dsp.playback.run<rowStep, true> (chunk, playbackDesigns, pair (0), nch, meters, count);
         for (int p = 1; p < pairs; ++p)
             dsp.playback.run<rowStep, false> (chunk, playbackDesigns, pair (p), nch, meters, count);
         meters.save (dsp.needles, dsp.meterLevel);
+    }
+
+private:
+    // The record and playback sides' shaper.
+    static VNT_SIMD_INLINE DSP::CubicShaper shaper (const CalvoraDsp& dsp) noexcept
+    {
+        return DSP::cubicShaper (dsp.shaperCoeffs, dsp.shaperLow, dsp.shaperHigh);
+    }
+
+    // The needles follow the input or output level of channels 0 and 1, as the meter modes say.
+    static VNT_SIMD_INLINE Tape::MeterNeedles::Run needles (CalvoraDsp& dsp, int nch) noexcept
+    {
+        const auto& chunk = dsp.chunk;
+        return { dsp.needles,
+                 dsp.meterFilter,
+                 dsp.meterModeLeft == 0 ? chunk.meterInput : chunk.meterOutput,
+                 dsp.meterModeRight == 0 ? chunk.meterInput : chunk.meterOutput,
+                 nch,
+                 dsp.meterLevel };
     }
 };
 

@@ -28,7 +28,7 @@ struct WowStage
             lfo[k].increment = 1.0 / oversampledRate;
             lfo[k].startPhase = 2.0 * DSP::pi * (0.5 * DSP::frand() + 0.5);
         }
-        speedFactor = 0.0;
+        slowTape = unset;
     }
 
     // Works out each sub-sample's delay, in whole sub-samples (chunk.wowIndex) and the fraction of
@@ -39,8 +39,11 @@ struct WowStage
     VNT_SIMD_INLINE bool modulate (Chunk& chunk, Oscillator (&lfo)[3], int delayLength, int count) noexcept
     {
         bool still = true;
-        for (int f = 0; f < count; ++f)
-            still = still && DSP::exactlyEqual (depthAt (chunk, f * rowStep), 0.0);
+        if constexpr (rowStep == 0)
+            still = DSP::exactlyEqual (depthAt (chunk, 0), 0.0); // every frame reads row 0
+        else
+            for (int f = 0; f < count; ++f)
+                still = still && DSP::exactlyEqual (depthAt (chunk, f), 0.0);
         if (still)
         {
             stepOnly<factor, rowStep> (chunk, lfo, count);
@@ -76,11 +79,12 @@ struct WowStage
         for (int f = 0; f < count; ++f)
         {
             const double depth = depthAt (chunk, f * rowStep);
+            const bool moving = !DSP::exactlyEqual (depth, 0.0);
             for (int i = 0; i < factor; ++i)
             {
                 const int s = f * factor + i;
                 double d = 0.0;
-                if (!DSP::exactlyEqual (depth, 0.0))
+                if (moving)
                     d = ((0.5 * sines[0][s] + 0.5) + (0.5 * sines[1][s] + 0.5) + (0.5 * sines[2][s] + 0.5)) * depth;
                 const int whole = std::min ((int) d, delayLength); // the bound only guards the row
                 chunk.wowIndex[f][i] = whole;
@@ -91,16 +95,19 @@ struct WowStage
     }
 
 private:
-    double speedFactor = 0.0; // the one the oscillators were last set for; 0 for none yet
+    // Whether the oscillators were last set for 7.5 ips (1) or 15 ips (0), or not yet.
+    static constexpr int unset = -1;
+    int slowTape = unset;
 
     static VNT_SIMD_INLINE double depthAt (const Chunk& chunk, int row) noexcept { return chunk.controls[row][Layout::wowDepth][0]; }
 
     VNT_SIMD_INLINE void setRates (Oscillator (&lfo)[3], double speed) noexcept
     {
-        const double sf = speed <= 0.5 ? 0.5 : 1.0;
-        if (DSP::exactlyEqual (sf, speedFactor))
+        const int slow = speed <= 0.5 ? 1 : 0;
+        if (slow == slowTape)
             return;
-        speedFactor = sf;
+        slowTape = slow;
+        const double sf = slow != 0 ? 0.5 : 1.0;
         for (int o = 0; o < 3; ++o)
         {
             lfo[o].frequency = rates[o] * sf;
