@@ -4,6 +4,7 @@
 #include "editor/Pictures.h"
 
 #include <cstdlib>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace VNT::Testing
@@ -99,10 +100,21 @@ bool samePixels (const juce::Image& a, const juce::Image& b)
 }
 
 //==============================================================================
-ScratchHome::ScratchHome()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("calvora-editor-home", {}, false))
+namespace
 {
-    folder.createDirectory();
+    // A new folder of its own even when several test programs start at the same moment.
+    juce::File makeUniqueFolder()
+    {
+        auto path = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("calvora-editor-home-XXXXXX").getFullPathName().toStdString();
+        return juce::File (mkdtemp (path.data()) != nullptr ? juce::String (path) : juce::String());
+    }
+} // namespace
+
+ScratchHome::ScratchHome()
+    : folder (makeUniqueFolder())
+{
+    if (!folder.isDirectory())
+        throw std::runtime_error ("cannot make a scratch home folder");
     for (auto* variable : { &home, &configHome })
         if (const char* value = std::getenv (variable->name))
         {
@@ -123,6 +135,9 @@ ScratchHome::~ScratchHome()
         else
             unsetenv (variable->name);
     }
+
+    if (!folder.isDirectory())
+        return;
 
     // Folders a test made read-only must be writable again to be removed.
     for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findDirectories))

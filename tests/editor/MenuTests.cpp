@@ -228,7 +228,9 @@ TEST_F (MenuTest, SaveFailsCleanlyWhenTheFolderCannotBeMade)
 
 TEST_F (MenuTest, AFailedSaveLeavesTheOldFileAsItWas)
 {
-    const auto oldFile = longestNamedFileIn (home.folder);
+    const auto folder = home.folder.getChildFile ("Settings");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto oldFile = longestNamedFileIn (folder);
     ASSERT_TRUE (writeDirectly (oldFile, "{\n  \"knob_mode\": \"linear\"\n}\n"));
     const auto before = bytesOf (oldFile);
     menu().settingsFile = oldFile;
@@ -236,8 +238,7 @@ TEST_F (MenuTest, AFailedSaveLeavesTheOldFileAsItWas)
     menu().setKnobMode (Menu::knobCircular);
     EXPECT_TRUE (menu().saveSettings().failed());
     EXPECT_EQ (bytesOf (oldFile), before);
-    EXPECT_EQ (home.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
-    EXPECT_EQ (home.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1); // no temporary file left
 }
 
 TEST_F (MenuTest, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile)

@@ -47,13 +47,18 @@ namespace
         {
             editor = std::make_unique<CalvoraEditor> (processor);
             ASSERT_TRUE (editor->menu.settingsFile.isAChildOf (home.folder));
+            ASSERT_TRUE (presets.createDirectory());
         }
 
         void TearDown() override { editor.reset(); }
 
         Menu& menu() { return editor->menu; }
 
+        int numberOfFilesIn (const juce::File& folder) const { return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"); }
+
         std::unique_ptr<CalvoraEditor> editor;
+        // The folder the presets are saved in; nothing else writes there.
+        juce::File presets = home.folder.getChildFile ("Presets");
     };
 
     struct ChangeCase
@@ -75,7 +80,7 @@ TEST_F (PresetExportTest, DefaultsGiveTheTwelveLinesWithWindowsLineEnds)
 {
     EXPECT_EQ (menu().getPresetText(), joined (defaultLines, "\n"));
 
-    const auto file = home.folder.getChildFile ("Default.h");
+    const auto file = presets.getChildFile ("Default.h");
     ASSERT_TRUE (menu().writePresetFile (file).wasOk());
     EXPECT_EQ (bytesOf (file), bytesOf (joined (defaultLines, "\r\n")));
 }
@@ -90,7 +95,7 @@ TEST_P (PresetAfterChange, WritesTheChangedControlInItsPlace)
         if (line.startsWith (juce::String (change.parameterId) + ": "))
             line = change.line;
 
-    const auto file = home.folder.getChildFile ("Changed.h");
+    const auto file = presets.getChildFile ("Changed.h");
     ASSERT_TRUE (menu().writePresetFile (file).wasOk());
     EXPECT_EQ (file.loadFileAsString(), joined (expected, "\r\n"));
 }
@@ -113,35 +118,35 @@ INSTANTIATE_TEST_SUITE_P (Controls,
 
 TEST_F (PresetExportTest, OverwritingALongerFileReplacesAllOfIt)
 {
-    const auto file = home.folder.getChildFile ("Old.h");
+    const auto file = presets.getChildFile ("Old.h");
     ASSERT_TRUE (file.replaceWithText (juce::String::repeatedString ("an older and much longer preset\n", 200)));
 
     ASSERT_TRUE (menu().writePresetFile (file).wasOk());
     EXPECT_EQ (bytesOf (file), bytesOf (joined (defaultLines, "\r\n")));
-    EXPECT_EQ (home.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+    EXPECT_EQ (numberOfFilesIn (presets), 1);
 }
 
 TEST_F (PresetExportTest, AMissingFolderFailsAndCreatesNothing)
 {
-    const auto folder = home.folder.getChildFile ("missing");
+    const auto folder = presets.getChildFile ("missing");
     const auto result = menu().writePresetFile (folder.getChildFile ("Preset.h"));
     EXPECT_TRUE (result.failed());
     EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
     EXPECT_FALSE (folder.exists());
-    EXPECT_EQ (home.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+    EXPECT_EQ (numberOfFilesIn (presets), 0);
 }
 
 TEST_F (PresetExportTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile)
 {
     // So long a name that the temporary file beside it cannot be created, whoever runs the test.
-    const auto file = home.folder.getChildFile (juce::String::repeatedString ("p", 253) + ".h");
+    const auto file = presets.getChildFile (juce::String::repeatedString ("p", 253) + ".h");
     ASSERT_TRUE (writeDirectly (file, "an older preset"));
 
     const auto result = menu().writePresetFile (file);
     EXPECT_TRUE (result.failed());
     EXPECT_TRUE (result.getErrorMessage().isNotEmpty());
     EXPECT_EQ (file.loadFileAsString(), "an older preset");
-    EXPECT_EQ (home.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+    EXPECT_EQ (numberOfFilesIn (presets), 1);
 }
 
 TEST_F (PresetExportTest, AReadOnlyFolderFailsAndKeepsTheOldFile)
@@ -149,14 +154,12 @@ TEST_F (PresetExportTest, AReadOnlyFolderFailsAndKeepsTheOldFile)
     if (permissionsAreIgnored())
         GTEST_SKIP() << "running as root: folder permissions do not stop writes";
 
-    const auto folder = home.folder.getChildFile ("presets");
-    ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile ("Preset.h");
+    const auto file = presets.getChildFile ("Preset.h");
     ASSERT_TRUE (file.replaceWithText ("an older preset"));
-    ASSERT_TRUE (folder.setReadOnly (true));
+    ASSERT_TRUE (presets.setReadOnly (true));
 
     EXPECT_TRUE (menu().writePresetFile (file).failed());
     EXPECT_EQ (file.loadFileAsString(), "an older preset");
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+    EXPECT_EQ (numberOfFilesIn (presets), 1);
 }
 } // namespace VNT::Testing
