@@ -192,6 +192,20 @@ TEST_F (CalvoraEditorTest, StoredCompactViewOpensCompactAndRewritesTheFile)
     EXPECT_EQ (onDisk["collapsed"], juce::var (true));
     EXPECT_EQ (onDisk["knob_mode"], juce::var ("linear"));
     EXPECT_EQ (onDisk["gui_size"], juce::var ("m"));
+
+    // Opened compact, the full view still puts every control in its place.
+    editor->collapseButton.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return !editor->collapsed; }));
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 980, 629));
+    EXPECT_EQ (control<Toggle> ("Power").getBounds(), juce::Rectangle<int> (68, 512, 55, 35));
+    EXPECT_EQ (control<Knob> ("Rec Level").getBounds(), juce::Rectangle<int> (213, 380, 98, 98));
+    EXPECT_EQ (control<Toggle> ("Meter L").getBounds(), juce::Rectangle<int> (401, 463, 24, 17));
+    EXPECT_EQ (editor->meters[1]->getBounds(), juce::Rectangle<int> (500, 375, 135, 70));
+    EXPECT_EQ (editor->collapseButton.getBounds(), juce::Rectangle<int> (395, 507, 187, 39));
+    EXPECT_EQ (editor->aboutButton.getBounds(), juce::Rectangle<int> (71, 377, 97, 97));
+    EXPECT_TRUE (editor->leftReel->isVisible());
+    EXPECT_EQ (settingsOnDisk()["collapsed"], juce::var (false));
 }
 
 TEST_P (StoredSettings, AreReadWithTheirFallbacks)

@@ -59,6 +59,19 @@ namespace
     {
     };
 
+    struct FormatCase
+    {
+        const char* name;
+        juce::AudioProcessor::WrapperType wrapper;
+        const char* line;
+    };
+
+    class FormatLine : public EditorTest, public ::testing::WithParamInterface<FormatCase>
+    {
+    };
+
+    std::string formatName (const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; }
+
     juce::MemoryBlock bytesOf (const juce::File& file)
     {
         juce::MemoryBlock block;
@@ -300,6 +313,26 @@ INSTANTIATE_TEST_SUITE_P (Preparations,
                           ::testing::Values (PreparedCase{ 2, 48000.0, 512, "2-2", "512 Samples", "48000 Hz" },
                                              PreparedCase{ 1, 44100.0, 64, "1-1", "64 Samples", "44100 Hz" },
                                              PreparedCase{ 2, 88199.9, 1024, "2-2", "1024 Samples", "88199 Hz" })); // truncated
+
+TEST_P (FormatLine, NamesTheWrapperTheProcessorRunsIn)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (GetParam().wrapper);
+    CalvoraProcessor wrapped;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+    TestEditor editor (wrapped);
+    juce::StringArray lines;
+    lines.addLines (editor.menu.getInformationText());
+    EXPECT_EQ (lines[2], GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P (Wrappers,
+                          FormatLine,
+                          ::testing::Values (FormatCase{ "VST3", juce::AudioProcessor::wrapperType_VST3, "Format: VST3" },
+                                             FormatCase{ "LV2", juce::AudioProcessor::wrapperType_LV2, "Format: LV2" },
+                                             FormatCase{ "Standalone", juce::AudioProcessor::wrapperType_Standalone, "Format: Standalone" },
+                                             FormatCase{ "None", juce::AudioProcessor::wrapperType_Undefined, "Format: " }),
+                          formatName);
 
 TEST (SystemInformation, NamesTheProcessorAsTheKernelDescribesIt)
 {
