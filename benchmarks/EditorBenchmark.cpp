@@ -17,6 +17,31 @@ constexpr int blockSize = 512;
 
 int ignoreXError (Display*, XErrorEvent*) { return 0; }
 
+} // namespace
+
+namespace juce::detail
+{
+// JUCE's own step of its event loop: waits for the next event when asked to block.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce::detail
+
+namespace
+{
+// A host's event loop sleeps until something happens; JUCE's runDispatchLoopUntil polls every
+// millisecond instead, which would bury the figures under its own wake-ups.
+void runHostLoop (double milliseconds)
+{
+    struct Tick : juce::Timer
+    {
+        void timerCallback() override {}
+    } tick; // wakes the loop now and then, so it can see that its time is up
+    tick.startTimer (50);
+
+    const double end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::detail::dispatchNextMessageOnSystemQueue (false);
+}
+
 double processSeconds()
 {
     rusage usage{};
@@ -52,7 +77,7 @@ public:
         {
             for (int i = 0; i < blockSize; ++i, phase += 2.0 * juce::MathConstants<double>::pi * 440.0 / sampleRate)
                 for (int c = 0; c < 2; ++c)
-                    buffer.setSample (c, i, (float) (0.3 * std::sin (phase) * (0.6 + 0.4 * std::sin (phase * 0.0005))));
+                    buffer.setSample (c, i, (float) (amplitude.load() * std::sin (phase) * (0.6 + 0.4 * std::sin (phase * 0.0005))));
             plugin.processBlock (buffer, midi);
             next += period;
             const double wait = next - juce::Time::getMillisecondCounterHiRes();
@@ -60,6 +85,8 @@ public:
                 juce::Thread::sleep ((int) wait);
         }
     }
+
+    std::atomic<double> amplitude{ 0.3 };
 
 private:
     juce::AudioPluginInstance& plugin;
@@ -121,20 +148,24 @@ double cpuPercent (double seconds)
 {
     const double cpu0 = processSeconds();
     const double wall0 = juce::Time::getMillisecondCounterHiRes();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
+    runHostLoop (seconds * 1000.0);
     const double wall = (juce::Time::getMillisecondCounterHiRes() - wall0) / 1000.0;
     return 100.0 * (processSeconds() - cpu0) / wall;
 }
 
-void writeSettings (const juce::String& guiSize)
+void writeSettings (const juce::String& guiSize, int reelsState)
 {
     const auto file = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("VantrellAudio/settings.json");
     file.getParentDirectory().createDirectory();
-    file.replaceWithText (R"({ "gui_size": ")" + guiSize + R"(", "reels_state": 2 })");
+    file.replaceWithText (R"({ "gui_size": ")" + guiSize + R"(", "reels_state": )" + juce::String (reelsState) + " }");
 }
+
+constexpr int continuousReels = 2;
+constexpr int stillReels = 3;
 
 int run (double seconds)
 {
+    double hostWindowMegabytes = 0.0;
     Display* display = XOpenDisplay (nullptr);
     if (display == nullptr)
     {
@@ -162,14 +193,14 @@ int run (double seconds)
 
     AudioThread audio (*plugin);
     audio.startThread (juce::Thread::Priority::highest);
-    writeSettings ("m");
+    writeSettings ("m", continuousReels);
 
     const double memoryBefore = residentMegabytes();
     const double idle = cpuPercent (seconds);
 
     auto first = openEditor (*plugin, display, { 0, 0 }, 1.0f);
     std::cout << "open, first editor of the process:  " << juce::String (first.milliseconds, 1) << " ms (target 300)\n";
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (2000); // the reels finish decoding
+    runHostLoop (2000.0); // the reels finish decoding
     const double memoryOne = residentMegabytes();
     const double watching100 = cpuPercent (seconds);
 
@@ -178,29 +209,56 @@ int run (double seconds)
     std::cout << "open, second editor of the process: " << juce::String (second.milliseconds, 1) << " ms (target 60)\n";
     close (second);
 
-    writeSettings ("xxl");
+    // What an open panel costs when nothing on it moves: reels still, silence, needles at rest.
+    audio.amplitude = 0.0;
+    writeSettings ("m", stillReels);
+    auto resting = openEditor (*plugin, display, { 0, 0 }, 1.0f);
+    runHostLoop (1000.0);
+    const double atRest = cpuPercent (seconds);
+    close (resting);
+    audio.amplitude = 0.3;
+
+    writeSettings ("xxl", continuousReels);
     auto large = openEditor (*plugin, display, { 0, 0 }, 2.0f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+    runHostLoop (1000.0);
     const double watching200 = cpuPercent (seconds);
     close (large);
 
     // A second instance with its editor open beside the first.
-    writeSettings ("m");
+    writeSettings ("m", continuousReels);
     auto otherPlugin = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
     auto one = openEditor (*plugin, display, { 0, 0 }, 1.0f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+    runHostLoop (1000.0);
     const double memoryWithOne = residentMegabytes();
     auto two = openEditor (*otherPlugin, display, { 0, 640 }, 1.0f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+    runHostLoop (1000.0);
     const double memoryWithTwo = residentMegabytes();
     close (two);
     close (one);
 
+    // The host's own share of a second editor: a window of the same size with nothing in it.
+    juce::Component empty;
+    empty.setSize (980, 629);
+    const double memoryBeforeWindow = residentMegabytes();
+    {
+        juce::DocumentWindow window ("Empty", juce::Colours::black, 0, true);
+        window.setTitleBarHeight (0);
+        window.setContentNonOwned (&empty, true);
+        window.setTopLeftPosition (0, 640);
+        window.setVisible (true);
+        runHostLoop (1000.0);
+        const double memoryWithWindow = residentMegabytes();
+        window.clearContentComponent();
+        hostWindowMegabytes = memoryWithWindow - memoryBeforeWindow;
+    }
+
     std::cout << "cpu, audio only:                    " << juce::String (idle, 2) << " % of one core\n"
+              << "cpu, panel open, nothing moving:    " << juce::String (atRest, 2) << " % (+" << juce::String (atRest - idle, 2) << ": the windows' own timers and the host's polling)\n"
               << "cpu, panel open at 100 %:           " << juce::String (watching100, 2) << " % (+" << juce::String (watching100 - idle, 2) << ", target +2)\n"
               << "cpu, panel open at 200 %:           " << juce::String (watching200, 2) << " % (+" << juce::String (watching200 - idle, 2) << ", target +4)\n"
               << "memory, first editor (pictures):    +" << juce::String (memoryOne - memoryBefore, 1) << " MB\n"
-              << "memory, a second open editor:       +" << juce::String (memoryWithTwo - memoryWithOne, 1) << " MB (target < 5)\n";
+              << "memory, a second open editor:       +" << juce::String (memoryWithTwo - memoryWithOne, 1) << " MB (target < 5), of which the host's empty window of that size +"
+              << juce::String (hostWindowMegabytes, 1) << " MB\n";
 
     audio.stopThread (2000);
     plugin->releaseResources();

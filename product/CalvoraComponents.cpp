@@ -28,6 +28,17 @@ bool Reel::pictureReady()
             return false;
         frameWidth = image.getWidth() / numColumns;
         frameHeight = image.getHeight() / numFrames;
+
+        // Every frame is the same flange turned, so the first frame's visible part bounds them all.
+        const auto visible = visibleBounds (image, { 0, 0, frameWidth, frameHeight });
+        turningArea = frameWidth > 0 && frameHeight > 0
+                          ? juce::Rectangle<int>::leftTopRightBottom (visible.getX() * width / frameWidth,
+                                                                      visible.getY() * height / frameHeight,
+                                                                      (visible.getRight() * width + frameWidth - 1) / frameWidth,
+                                                                      (visible.getBottom() * height + frameHeight - 1) / frameHeight)
+                                .expanded (1)
+                                .getIntersection (getLocalBounds())
+                          : getLocalBounds();
     }
     return true;
 }
@@ -50,6 +61,13 @@ void Reel::setColumn (int c)
     }
 }
 
+void Reel::setBackdrop (Backdrop panel)
+{
+    backdrop = std::move (panel);
+    setOpaque (backdrop.picture.isValid());
+    repaint();
+}
+
 void Reel::setFast (bool f)
 {
     if (f != fast)
@@ -68,16 +86,20 @@ bool Reel::isTurning() const noexcept
 // or when its picture has just arrived.
 void Reel::timerCallback()
 {
-    if (isTurning() || (!drawnSinceReady && pictureReady()))
+    if (!drawnSinceReady && pictureReady())
         repaint();
+    else if (isTurning())
+        repaint (turningArea);
 }
 
 void Reel::paint (juce::Graphics& g)
 {
     frameCounter %= numFrames;
-    if (pictureReady())
+    if (!pictureReady() && backdrop.picture.isValid())
+        drawPicturePart (g, backdrop.picture, backdrop.picture.getBounds(), backdrop.area);
+    else if (pictureReady())
     {
-        drawFrame (g, image, frameWidth, frameHeight, frameCounter, column, getLocalBounds());
+        drawFrameOnBackdrop (g, image, frameWidth, frameHeight, frameCounter, column, getLocalBounds(), backdrop);
         drawnSinceReady = true;
     }
 

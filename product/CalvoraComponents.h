@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/FrameDrawing.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
@@ -32,6 +34,11 @@ public:
     void setColumn (int c);
     void setFast (bool f);
 
+    // The panel picture behind the reel. With it the reel is opaque: each frame is drawn over its
+    // part of the panel, so a turn repaints nothing behind the reel.
+    void setBackdrop (Backdrop panel);
+    const Backdrop& getBackdrop() const noexcept { return backdrop; }
+
     // Whether the next paint moves the reel on.
     bool isTurning() const noexcept;
 
@@ -51,6 +58,10 @@ private:
     bool pictureReady();
 
     bool drawnSinceReady = false;
+    Backdrop backdrop;
+    // The part of the reel its frames ever change (the flange and what it holds); the corners
+    // stay the panel's.
+    juce::Rectangle<int> turningArea;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Reel)
 };

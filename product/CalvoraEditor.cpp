@@ -46,6 +46,10 @@ CalvoraEditor::CalvoraEditor (CalvoraProcessor& owner)
     rightReel = std::make_unique<Reel> ("RightReel_png", 12, juce::Rectangle<int> (492, 1, Reel::width, Reel::height), owner.transportRunning, &reelsState);
     leftReel = std::make_unique<Reel> ("LeftReel_png", 24, juce::Rectangle<int> (124, 1, Reel::width, Reel::height), owner.transportRunning, &reelsState);
     leftReel->setNumColumns (3);
+    const auto panel = Pictures::get ("Background_png");
+    const auto panelArea = juce::RectanglePlacement (juce::RectanglePlacement::centred).appliedTo (panel.getBounds().toFloat(), background.getBounds().toFloat());
+    for (auto* reel : { rightReel.get(), leftReel.get() })
+        reel->setBackdrop ({ panel, panelArea - reel->getPosition().toFloat() });
     addAndMakeVisible (*rightReel);
     addAndMakeVisible (*leftReel);
 

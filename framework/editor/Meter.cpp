@@ -12,8 +12,15 @@ void Meter::setValue (double v)
     if (juce::approximatelyEqual (value, v))
         return;
 
+    const double previous = value;
     value = std::isnan (v) ? 0.0 : juce::jlimit (0.0, 1.0, v);
-    repaint();
+    if (looksDifferentFrom (previous))
+        repaint();
+}
+
+bool Meter::looksDifferentFrom (double previous) const
+{
+    return !juce::exactlyEqual (previous, value);
 }
 
 ImageMeter::ImageMeter (const juce::String& imageName, int, juce::Rectangle<int> bounds)
@@ -27,10 +34,21 @@ ImageMeter::ImageMeter (const juce::String& imageName, int, juce::Rectangle<int>
 
 ImageMeter::~ImageMeter() = default;
 
+int ImageMeter::frameFor (double v) const noexcept
+{
+    const int f = juce::jlimit (0, numFrames - 1, (int) ((float) (numFrames - 1) * v));
+    return inverted ? numFrames - 1 - f : f;
+}
+
 int ImageMeter::getFrameIndex() const noexcept
 {
-    const int f = juce::jlimit (0, numFrames - 1, (int) ((float) (numFrames - 1) * value));
-    return inverted ? numFrames - 1 - f : f;
+    return frameFor (value);
+}
+
+// The needle moves in frames: a level that stays within one frame draws the same picture.
+bool ImageMeter::looksDifferentFrom (double previous) const
+{
+    return frameFor (previous) != frameFor (value);
 }
 
 void ImageMeter::paint (juce::Graphics& g)

@@ -17,6 +17,11 @@ public:
     virtual void setValue (double v);
 
     double value = 0.0;
+
+protected:
+    // Whether the look changed from what `previous` showed; a meter that shows its value in
+    // steps needs no repaint within a step.
+    virtual bool looksDifferentFrom (double previous) const;
 };
 
 // A needle meter drawn from a strip of 101 frames; always 135 x 70.
@@ -29,12 +34,16 @@ public:
 
     void paint (juce::Graphics& g) override;
     int getFrameIndex() const noexcept;
+    int frameFor (double v) const noexcept;
 
     bool inverted = false;
     juce::Image image;
     int numFrames = 101;
     int frameWidth = 0;
     int frameHeight = 0;
+
+protected:
+    bool looksDifferentFrom (double previous) const override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageMeter)

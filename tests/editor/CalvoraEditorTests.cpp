@@ -461,6 +461,30 @@ TEST_F (CalvoraEditorTest, LeftButtonDragMovesOneLevelAlone)
 }
 
 //==============================================================================
+TEST_F (CalvoraEditorTest, AReelDrawnOverItsPanelLooksAsTheReelOnThePanel)
+{
+    auto& e = open();
+    ASSERT_TRUE (pumpUntil ([&]
+                            { return e.leftReel->image.isValid() && e.rightReel->image.isValid(); },
+                            10000));
+    choose ("Tape Type", 1);
+    pump();
+
+    for (auto* reel : { e.leftReel.get(), e.rightReel.get() })
+    {
+        ASSERT_TRUE (reel->isOpaque());
+        const auto backdrop = reel->getBackdrop();
+        for (const float scale : { 1.0f, 2.0f })
+        {
+            const auto composed = e.createComponentSnapshot (reel->getBounds(), true, scale);
+            reel->setBackdrop ({});
+            const auto layered = e.createComponentSnapshot (reel->getBounds(), true, scale);
+            reel->setBackdrop (backdrop);
+            EXPECT_TRUE (samePixels (composed, layered)) << "at scale " << scale;
+        }
+    }
+}
+
 TEST_F (CalvoraEditorTest, GradientFadesFromBlackToClear)
 {
     Gradient gradient;

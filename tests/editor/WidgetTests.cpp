@@ -1,6 +1,8 @@
 #include "EditorTestSupport.h"
+#include "editor/FrameDrawing.h"
 
 #include "editor/Buttons.h"
+#include "editor/FrameDrawing.h"
 #include "editor/Knob.h"
 #include "editor/Meter.h"
 #include "editor/Pictures.h"
@@ -217,6 +219,34 @@ TEST_F (WidgetTest, MeterRepaintsOnlyWhenItsValueChanges)
     for (int i = 0; i < 10; ++i)
         meter.setValue (0.0);
     EXPECT_EQ (*repaints, atRest);
+}
+
+TEST_F (WidgetTest, NeedleRepaintsOnlyWhenItMovesToAnotherFrame)
+{
+    ImageMeter meter ("VUNeedle_png", 0, { 342, 375, 135, 70 });
+    meter.setVisible (true);
+    meter.setValue (0.300);
+    const auto repaints = countRepaints (meter);
+
+    meter.setValue (0.305); // frame 30 still: the same picture
+    EXPECT_EQ (*repaints, 0);
+    EXPECT_DOUBLE_EQ (meter.value, 0.305);
+    meter.setValue (0.315); // frame 31
+    EXPECT_EQ (*repaints, 1);
+}
+
+TEST (VisibleBounds, AreTheSmallestRectangleHoldingEveryPixelThatIsNotClear)
+{
+    juce::Image strip (juce::Image::ARGB, 10, 20, true); // two frames of 10 x 10
+    strip.setPixelAt (2, 3, juce::Colours::white.withAlpha (0.1f));
+    strip.setPixelAt (6, 7, juce::Colours::black);
+    strip.setPixelAt (9, 15, juce::Colours::white); // in the second frame only
+
+    EXPECT_EQ (visibleBounds (strip, { 0, 0, 10, 10 }), juce::Rectangle<int> (2, 3, 5, 5));
+    EXPECT_EQ (visibleBounds (strip, { 0, 10, 10, 10 }), juce::Rectangle<int> (9, 5, 1, 1));
+
+    juce::Image clear (juce::Image::ARGB, 10, 10, true);
+    EXPECT_TRUE (visibleBounds (clear, clear.getBounds()).isEmpty());
 }
 
 TEST_F (WidgetTest, ImageMeterIsAlways135By70)
