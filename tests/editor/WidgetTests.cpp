@@ -1,5 +1,4 @@
 #include "EditorTestSupport.h"
-#include "editor/FrameDrawing.h"
 
 #include "editor/Buttons.h"
 #include "editor/FrameDrawing.h"
