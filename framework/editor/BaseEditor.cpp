@@ -69,31 +69,36 @@ BaseEditor::~BaseEditor()
 }
 
 //==============================================================================
+juce::String BaseEditor::parameterIdAt (int parameterIndex) const
+{
+    return juce::isPositiveAndBelow (parameterIndex, BaseProcessor::maxParameters) ? baseProcessor.parameterIds[parameterIndex] : juce::String();
+}
+
+// Shown on top of what is there, owned, named after its parameter and bound to it; an index that
+// names no parameter leaves the control unbound.
+template <typename Attachment, typename Control>
+void BaseEditor::registerControl (Control* control, int parameterIndex, juce::OwnedArray<Control>& controls, juce::OwnedArray<Attachment>& attachments)
+{
+    addAndMakeVisible (control);
+    controls.add (control);
+    const auto id = parameterIdAt (parameterIndex);
+    control->setComponentID (id);
+    attachments.add (new Attachment (baseProcessor.parameterState, id, *control));
+}
+
 void BaseEditor::addKnob (Knob* knob, int parameterIndex)
 {
-    addAndMakeVisible (knob);
-    knobs.add (knob);
-    const auto& id = baseProcessor.parameterIds[juce::jlimit (0, BaseProcessor::maxParameters - 1, parameterIndex)];
-    knob->setComponentID (id);
-    knobAttachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (baseProcessor.parameterState, id, *knob));
+    registerControl (knob, parameterIndex, knobs, knobAttachments);
 }
 
 void BaseEditor::addToggle (Toggle* toggle, int parameterIndex)
 {
-    addAndMakeVisible (toggle);
-    toggles.add (toggle);
-    const auto& id = baseProcessor.parameterIds[juce::jlimit (0, BaseProcessor::maxParameters - 1, parameterIndex)];
-    toggle->setComponentID (id);
-    toggleAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (baseProcessor.parameterState, id, *toggle));
+    registerControl (toggle, parameterIndex, toggles, toggleAttachments);
 }
 
 void BaseEditor::addThreeWaySwitch (ThreeWaySwitch* threeWaySwitch, int parameterIndex)
 {
-    addAndMakeVisible (threeWaySwitch);
-    threeWaySwitches.add (threeWaySwitch);
-    const auto& id = baseProcessor.parameterIds[juce::jlimit (0, BaseProcessor::maxParameters - 1, parameterIndex)];
-    threeWaySwitch->setComponentID (id);
-    threeWaySwitchAttachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (baseProcessor.parameterState, id, *threeWaySwitch));
+    registerControl (threeWaySwitch, parameterIndex, threeWaySwitches, threeWaySwitchAttachments);
 }
 
 void BaseEditor::addMeter (Meter* meter, int meterIndex)
@@ -108,7 +113,7 @@ void BaseEditor::addMeter (Meter* meter, int meterIndex)
 
 void BaseEditor::addParameterChangedCallback (int parameterIndex, std::function<void (float)> callback)
 {
-    auto* parameter = baseProcessor.parameterState.getParameter (baseProcessor.parameterIds[juce::jlimit (0, BaseProcessor::maxParameters - 1, parameterIndex)]);
+    auto* parameter = baseProcessor.parameterState.getParameter (parameterIdAt (parameterIndex));
     if (parameter == nullptr)
         return;
 

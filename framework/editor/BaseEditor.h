@@ -70,6 +70,9 @@ public:
 
 private:
     void applyScale();
+    juce::String parameterIdAt (int parameterIndex) const;
+    template <typename Attachment, typename Control>
+    void registerControl (Control* control, int parameterIndex, juce::OwnedArray<Control>& controls, juce::OwnedArray<Attachment>& attachments);
 
     float hostScale = 1.0f;
     float appliedScale = 1.0f;

@@ -152,14 +152,18 @@ TEST_F (BaseEditorTest, ControlsAnswerWithTheirParameterIndex)
 
 TEST_F (BaseEditorTest, AControlForAMissingParameterStaysUnbound)
 {
-    auto* stray = new Knob ("KnobRec_png", 0, { 100, 100, 40, 40 }, false);
-    editor->addKnob (stray, 20);
-    EXPECT_TRUE (stray->isVisible());
-    EXPECT_EQ (editor->getControlParameterIndex (*stray), -1);
+    // Past the last parameter, before the first, and past the processor's capacity.
+    for (const int index : { 20, -1, 64 })
+    {
+        auto* stray = new Toggle ("PowerButton_png", { 100, 100, 40, 40 }, false);
+        editor->addToggle (stray, index);
+        EXPECT_TRUE (stray->isVisible());
+        EXPECT_EQ (editor->getControlParameterIndex (*stray), -1) << index;
 
-    const float before = parameter ("Rec Level").getValue();
-    stray->setValue (stray->getMaximum(), juce::sendNotificationSync);
-    EXPECT_EQ (parameter ("Rec Level").getValue(), before);
+        const float before = parameter ("Power").getValue();
+        stray->setToggleState (!stray->getToggleState(), juce::sendNotificationSync);
+        EXPECT_EQ (parameter ("Power").getValue(), before) << index;
+    }
 }
 
 TEST_F (BaseEditorTest, TheMeterTimerStartsWithTheFirstMeterOnly)
