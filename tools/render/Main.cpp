@@ -2,6 +2,7 @@
 #include "FileRenderer.h"
 #include "PluginSession.h"
 #include "RenderOptions.h"
+#include "ReportCommand.h"
 #include "dsp/Random.h"
 
 #include <atomic>
@@ -69,6 +70,9 @@ int run (const juce::StringArray& args)
             std::cout << session.describeParameters();
         return 0;
     }
+
+    if (options.report || options.reportCsv)
+        return Render::writeReport (options);
 
     std::signal (SIGINT, onSignal);
     std::signal (SIGTERM, onSignal);

@@ -89,6 +89,14 @@ Options parseArguments (const juce::StringArray& args)
             options.quiet = true;
         else if (arg == "--force" || arg == "-f")
             options.force = true;
+        else if (arg == "--report")
+            options.report = juce::File::getCurrentWorkingDirectory().getChildFile (value());
+        else if (arg == "--report-csv")
+            options.reportCsv = juce::File::getCurrentWorkingDirectory().getChildFile (value());
+        else if (arg == "--compare-presets")
+            options.comparePresets = true;
+        else if (arg == "--rate")
+            options.reportRate = parseNumber (arg, value(), 22050.0, 192000.0);
         else if (arg == "--write-demo")
             options.demoOutput = juce::File::getCurrentWorkingDirectory().getChildFile (value());
         else if (arg.startsWith ("-") && arg.length() > 1)
@@ -97,7 +105,15 @@ Options parseArguments (const juce::StringArray& args)
             positional.add (arg);
     }
 
-    if (options.help || options.listPresets || options.listParameters || options.demoOutput)
+    const bool reporting = options.report || options.reportCsv;
+    if (options.comparePresets && !reporting)
+        throw UsageError ("--compare-presets needs --report or --report-csv");
+    if (options.comparePresets && options.preset)
+        throw UsageError ("--compare-presets measures every preset; leave out --preset");
+    if (options.report && !options.report->hasFileExtension (".png"))
+        throw UsageError ("--report writes a PNG picture: its name must end in .png");
+
+    if (options.help || options.listPresets || options.listParameters || options.demoOutput || reporting)
     {
         if (!positional.isEmpty() && !(options.help))
             throw UsageError ("unexpected argument '" + positional[0].toStdString() + "'");
@@ -121,6 +137,8 @@ Usage:
   calvora-render INPUT OUTPUT [options]
   calvora-render --list-presets | --list-parameters [--preset ... --set ... --state ...]
   calvora-render --write-demo FILE
+  calvora-render --report REPORT.png [--report-csv FILE] [--compare-presets] [--rate R]
+                 [--preset ... --set ... --state ...]
 
 INPUT is a WAV, AIFF, FLAC or Ogg Vorbis file, mono or stereo. OUTPUT is written as WAV or FLAC
 (by its extension) at the input's sample rate. By default the output is time-aligned with the
@@ -144,6 +162,16 @@ Processing:
   --block N           host block size (default 512)
   --double            use the double-precision path
   --seed N            seed the tape-noise generator (1..4294967295) for repeatable renders
+
+Analysis report:
+  --report FILE.png   measure the machine as set and draw one picture: frequency response at
+                      -30 and -6 dBFS, harmonic distortion and the transfer curve from -40 to
+                      +12 dBFS, the noise spectrum and the wow and flutter
+  --report-csv FILE   write every measured point, and the figures, as comma-separated values
+  --compare-presets   overlay the response and distortion of all six factory presets instead
+  --rate R            sample rate to measure at (default 48000)
+  The response, distortion and transfer are measured with Noise and Wow Flutter off, the wow
+  with Noise off, the noise with Noise on; everything else as set. --force replaces the files.
 
 Other:
   --quiet             no progress bar

@@ -40,6 +40,9 @@ struct Options
     bool help = false;
     bool listPresets = false;
     bool listParameters = false;
+    std::optional<juce::File> report, reportCsv;
+    bool comparePresets = false;
+    double reportRate = 48000.0;
 };
 
 // Parses the command line (without the program name). Throws UsageError.
