@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_graphics/juce_graphics.h>
 
 namespace
 {
@@ -108,6 +109,11 @@ TEST_F (RenderCliTest, RejectsBadArgumentsBeforeProcessingAnything)
         { { in, out, "--seed", "0" }, "--seed needs a number" },
         { { in, out, "--state", file ("state.bin").getFullPathName() }, "not a Calvora state" },
         { { in, out, "--tail" }, "needs a value" },
+        { { "--compare-presets" }, "needs --report" },
+        { { "--report", file ("report.txt").getFullPathName() }, "must end in .png" },
+        { { "--report", file ("report.png").getFullPathName(), "--compare-presets", "--preset", "Flutter" }, "leave out --preset" },
+        { { "--report", file ("existing.wav").getFullPathName() + ".png", "--report-csv", file ("existing.wav").getFullPathName() }, "already exists" },
+        { { "--report", file ("report.png").getFullPathName(), "--rate", "1000" }, "--rate needs a number" },
     };
 
     for (const auto& c : cases)
@@ -131,7 +137,7 @@ TEST_F (RenderCliTest, ListsAndHelpDescribeTheMachine)
 {
     const auto help = run ({ "--help" });
     EXPECT_EQ (help.exitCode, 0);
-    for (auto* option : { "--preset", "--set", "--state", "--bits", "--keep-latency", "--tail", "--block", "--double", "--seed", "--quiet", "--force", "--list-presets", "--list-parameters" })
+    for (auto* option : { "--preset", "--set", "--state", "--bits", "--keep-latency", "--tail", "--block", "--double", "--seed", "--quiet", "--force", "--list-presets", "--list-parameters", "--report", "--report-csv", "--compare-presets", "--rate" })
         EXPECT_TRUE (help.output.contains (option)) << option;
 
     const auto presets = run ({ "--list-presets" });
@@ -211,5 +217,49 @@ TEST_F (RenderCliTest, WritesAPlayableDemo)
     const float peak = demo.getMagnitude (0, demo.getNumSamples());
     EXPECT_GT (peak, 0.2f);
     EXPECT_LT (peak, 1.0f);
+}
+
+TEST_F (RenderCliTest, ReportDrawsThePictureAndWritesTheFigures)
+{
+    const auto picture = file ("report.png"), csv = file ("report.csv");
+    const auto result = run ({ "--report", picture.getFullPathName(), "--report-csv", csv.getFullPathName(), "--preset", "Flutter" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains ("Preset \"Flutter\"")) << result.output;
+    EXPECT_TRUE (result.output.contains ("measured and drawn in")) << result.output;
+
+    const auto image = juce::ImageFileFormat::loadFrom (picture);
+    EXPECT_EQ (image.getWidth(), 1800);
+    EXPECT_EQ (image.getHeight(), 1160);
+
+    // The preset's wow shows in the figures, and every panel has its rows.
+    const auto lines = juce::StringArray::fromLines (csv.loadFileAsString().trim());
+    EXPECT_EQ (lines[0], "panel,series,x,x_unit,y,y_unit");
+    for (auto* panel : { "response,-30 dBFS,", "response,-6 dBFS,", "distortion,THD 100 Hz,", "transfer,1 kHz,", "noise,spectrum,", "wow,deviation," })
+        EXPECT_TRUE (lines.joinIntoString ("\n").contains (panel)) << panel;
+    int index = -1;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith ("summary,wow weighted peak,"))
+            index = i;
+    ASSERT_GE (index, 0);
+    EXPECT_GT (juce::StringArray::fromTokens (lines[index], ",", {})[4].getDoubleValue(), 1.0) << lines[index];
+
+    const auto again = run ({ "--report", picture.getFullPathName() });
+    EXPECT_EQ (again.exitCode, 2);
+    EXPECT_TRUE (again.output.contains ("already exists"));
+}
+
+TEST_F (RenderCliTest, ReportComparesEveryFactoryPreset)
+{
+    const auto picture = file ("presets.png"), csv = file ("presets.csv");
+    const auto result = run ({ "--report", picture.getFullPathName(), "--report-csv", csv.getFullPathName(), "--compare-presets" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_EQ (juce::ImageFileFormat::loadFrom (picture).getWidth(), 1800);
+
+    const auto text = csv.loadFileAsString();
+    for (auto* preset : { "Default", "Subtle Warmth", "Saturated", "Hissing Depleted", "Pumping Bass", "Flutter" })
+    {
+        EXPECT_TRUE (text.contains (juce::String ("response,") + preset + " -30 dBFS,")) << preset;
+        EXPECT_TRUE (text.contains (juce::String ("distortion,") + preset + " THD 1 kHz,")) << preset;
+    }
 }
 } // namespace

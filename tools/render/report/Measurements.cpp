@@ -12,6 +12,10 @@ namespace
 {
     constexpr double twoPi = juce::MathConstants<double>::twoPi;
 
+    // Silence before a sweep, so the machine's slowest filters (the DC blockers) have forgotten
+    // whatever loud tone came before.
+    constexpr double sweepSettle = 0.5;
+
     double decibelsToGain (double decibels) { return std::pow (10.0, decibels / 20.0); }
 
     // A stepped-sine measurement: a faded-in tone, time for the filters to settle, then a span
@@ -90,6 +94,7 @@ std::vector<ResponsePoint> measureResponse (Probe& probe, const std::vector<doub
 {
     const double rate = probe.getSampleRate();
     const double amplitude = decibelsToGain (levelDb);
+    probe.settle (sweepSettle);
     std::vector<ResponsePoint> response;
     for (const double wanted : frequencies)
     {
@@ -106,6 +111,7 @@ std::vector<DistortionPoint> measureDistortion (Probe& probe, double frequency, 
 {
     const double rate = probe.getSampleRate();
     const Tone tone (frequency, rate);
+    probe.settle (sweepSettle);
     std::vector<DistortionPoint> curve;
     for (const double level : levelsDb)
     {

@@ -35,7 +35,9 @@ namespace
         if (axis.maximum - axis.minimum > 12.0 * step)
             step *= 2.0;
         axis.ticks = linearTicks (axis.minimum, axis.maximum, step);
-        const int decimals = juce::jmax (0, (int) std::ceil (-std::log10 (step) - 1.0e-9));
+        int decimals = 0;
+        while (decimals < 4 && std::abs (step * std::pow (10.0, decimals) - std::round (step * std::pow (10.0, decimals))) > 1.0e-6)
+            ++decimals;
         axis.tickText = [decimals] (double v)
         { return decimals == 0 ? juce::String (juce::roundToInt (v)) : juce::String (v, decimals); };
         return axis;
@@ -216,9 +218,12 @@ namespace
         plot.x.tickText = [] (double v)
         { return juce::String (v, 1); };
 
+        // The smallest of 1, 2, 3, 4, 6, 8 times a power of ten that holds the curve, in quarters.
         double limit = 0.01;
-        while (limit < r.wow.peakPercent * 1.15)
-            limit *= std::fmod (std::log10 (limit) + 100.0, 1.0) < 0.1 ? 2.0 : 2.5;
+        for (double decade = 0.01; limit < r.wow.peakPercent * 1.1; decade *= 10.0)
+            for (const double m : { 1.0, 2.0, 3.0, 4.0, 6.0, 8.0 })
+                if ((limit = m * decade) >= r.wow.peakPercent * 1.1)
+                    break;
         plot.y = valueAxis ("Pitch deviation (%)", -limit, limit, limit / 4.0, 0.0);
 
         std::vector<juce::Point<double>> line;
