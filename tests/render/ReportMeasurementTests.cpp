@@ -76,6 +76,21 @@ TEST (ReportAnalysis, ReadsTonesAndWeightsAsTheStandardCurves)
         EXPECT_NEAR (std::abs (data[k] - std::polar (1.0, -2.0 * pi * 3.0 * (double) k / 64.0)), 0.0, 1e-12);
 }
 
+TEST (ReportMeasurement, FrequenciesSpanTheAudioBandAndStayBelowNyquist)
+{
+    const struct
+    {
+        double sampleRate, highest;
+    } cases[] = { { 48000.0, 20000.0 }, { 192000.0, 20000.0 }, { 22050.0, 0.45 * 22050.0 } };
+    for (const auto& c : cases)
+    {
+        const auto frequencies = reportFrequencies (c.sampleRate);
+        EXPECT_NEAR (frequencies.front(), 20.0, 1e-9) << c.sampleRate;
+        EXPECT_NEAR (frequencies.back(), c.highest, 1e-6) << c.sampleRate;
+        EXPECT_TRUE (std::is_sorted (frequencies.begin(), frequencies.end()));
+    }
+}
+
 TEST (ReportMeasurement, PowerOffIsFlatAtBothLevels)
 {
     Machine machine ({ { "Power", "Off" } });

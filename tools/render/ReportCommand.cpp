@@ -98,7 +98,7 @@ int writeReport (const Options& options)
     if (options.comparePresets)
     {
         const int count = PluginSession().processor().getNumPrograms();
-        Progress progress (!options.quiet, count * Report::presetSteps());
+        Progress progress (!options.quiet, count * Report::presetSteps (options.reportRate));
         std::vector<Report::PresetResults> presets;
         juce::String settings;
         for (int i = 0; i < count; ++i)
@@ -128,7 +128,7 @@ int writeReport (const Options& options)
 
         Report::Results results;
         {
-            Progress progress (!options.quiet, Report::measureSteps());
+            Progress progress (!options.quiet, Report::measureSteps (options.reportRate));
             results = Report::measure (probe, progress.callback());
         }
         results.title = (options.preset ? "Preset \"" + session.processor().getProgramName (session.processor().getCurrentProgram()) + "\":  " : juce::String())

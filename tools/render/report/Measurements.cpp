@@ -197,6 +197,7 @@ ResponseFeatures describeResponse (const std::vector<ResponsePoint>& response)
             features.rollOffFrequency = a.frequency * std::pow (b.frequency / a.frequency, t);
         }
     }
+    features.highestFrequency = response.back().frequency;
     features.highestDb = response.back().gainDb - features.referenceDb;
     return features;
 }

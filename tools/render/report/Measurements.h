@@ -44,7 +44,8 @@ struct ResponseFeatures
     double bumpFrequency = 0.0; // the largest gain from 20 to 400 Hz, against 1 kHz
     double bumpDb = 0.0;
     std::optional<double> rollOffFrequency; // where the highs first fall 3 dB below 1 kHz
-    double highestDb = 0.0;                 // the gain at the highest frequency, against 1 kHz
+    double highestFrequency = 0.0;
+    double highestDb = 0.0; // the gain at the highest frequency, against 1 kHz
 };
 
 ResponseFeatures describeResponse (const std::vector<ResponsePoint>& response);

@@ -95,7 +95,7 @@ namespace
         double low = 1.0e9, high = -1.0e9;
         extend (low, high, r.quietResponse, &ResponsePoint::gainDb);
         extend (low, high, r.loudResponse, &ResponsePoint::gainDb);
-        plot.x = frequencyAxis();
+        plot.x = frequencyAxis (std::min (20000.0, r.sampleRate / 2.0));
         plot.y = valueAxis ("Gain (dB)", low - 0.5, high + 0.5, 1.0, 6.0);
         plot.series.push_back ({ "-30 dBFS in", blue, points (r.quietResponse, &ResponsePoint::frequency, [] (const ResponsePoint& p)
                                                               { return p.gainDb; }) });
@@ -308,7 +308,8 @@ juce::Image drawComparison (const std::vector<PresetResults>& presets, const juc
 
     Plot response, distortion;
     response.title = "1  Frequency response at -30 dBFS (Noise Off, Wow Flutter 0)";
-    response.x = frequencyAxis();
+    // Up to 20 kHz, or to the Nyquist frequency of a lower rate (the top tone sits at 0.45 of it).
+    response.x = frequencyAxis (presets.empty() || presets[0].response.empty() ? 20000.0 : std::min (20000.0, presets[0].response.back().frequency / 0.9));
     distortion.title = "2  THD (Noise Off, Wow Flutter 0)";
     distortion.x = levelAxis ("Input level (dBFS)");
     double low = 1.0e9, high = -1.0e9, thdLow = 1.0e9, thdHigh = -1.0e9;

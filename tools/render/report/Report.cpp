@@ -33,7 +33,7 @@ namespace
     juce::String signedNumber (double value, int decimals) { return (value >= 0.0 ? "+" : "") + juce::String (value, decimals); }
 } // namespace
 
-std::vector<double> reportFrequencies() { return logFrequencies (20.0, 20000.0, 12); }
+std::vector<double> reportFrequencies (double sampleRate) { return logFrequencies (20.0, std::min (20000.0, 0.45 * sampleRate), 12); }
 
 std::vector<double> reportLevels (double stepDb)
 {
@@ -43,9 +43,9 @@ std::vector<double> reportLevels (double stepDb)
     return levels;
 }
 
-int measureSteps() { return (int) (2 * reportFrequencies().size() + 2 * reportLevels (1.0).size()) + 2; }
+int measureSteps (double sampleRate) { return (int) (2 * reportFrequencies (sampleRate).size() + 2 * reportLevels (1.0).size()) + 2; }
 
-int presetSteps() { return (int) (reportFrequencies().size() + 2 * reportLevels (2.0).size()); }
+int presetSteps (double sampleRate) { return (int) (reportFrequencies (sampleRate).size() + 2 * reportLevels (2.0).size()); }
 
 Results measure (Probe& probe, const StepCallback& step)
 {
@@ -53,8 +53,8 @@ Results measure (Probe& probe, const StepCallback& step)
     results.sampleRate = probe.getSampleRate();
     {
         StaticMachine machine (probe);
-        results.quietResponse = measureResponse (probe, reportFrequencies(), quietLevelDb, step);
-        results.loudResponse = measureResponse (probe, reportFrequencies(), loudLevelDb, step);
+        results.quietResponse = measureResponse (probe, reportFrequencies (probe.getSampleRate()), quietLevelDb, step);
+        results.loudResponse = measureResponse (probe, reportFrequencies (probe.getSampleRate()), loudLevelDb, step);
         results.distortionLow = measureDistortion (probe, lowToneHz, reportLevels (1.0), step);
         results.distortionHigh = measureDistortion (probe, highToneHz, reportLevels (1.0), step);
     }
@@ -84,7 +84,7 @@ PresetResults measurePreset (Probe& probe, const juce::String& name, const StepC
     PresetResults results;
     results.name = name;
     StaticMachine machine (probe);
-    results.response = measureResponse (probe, reportFrequencies(), quietLevelDb, step);
+    results.response = measureResponse (probe, reportFrequencies (probe.getSampleRate()), quietLevelDb, step);
     results.distortionLow = measureDistortion (probe, lowToneHz, reportLevels (2.0), step);
     results.distortionHigh = measureDistortion (probe, highToneHz, reportLevels (2.0), step);
     return results;
@@ -97,7 +97,7 @@ juce::StringArray summarise (const Results& r)
     lines.add ("Gain at 1 kHz, -30 dBFS: " + signedNumber (f.referenceDb, 2) + " dB");
     lines.add ("Head bump: " + signedNumber (f.bumpDb, 2) + " dB at " + juce::String (juce::roundToInt (f.bumpFrequency)) + " Hz");
     lines.add (f.rollOffFrequency ? "High-frequency roll-off: -3 dB at " + number (*f.rollOffFrequency / 1000.0, 1) + " kHz"
-                                  : "High-frequency roll-off: above 20 kHz (" + signedNumber (f.highestDb, 1) + " dB at 20 kHz)");
+                                  : "High-frequency roll-off: none by " + number (f.highestFrequency / 1000.0, 1) + " kHz (" + signedNumber (f.highestDb, 1) + " dB there)");
     lines.add (r.compressionDb ? "1 dB compression (100 Hz): " + signedNumber (*r.compressionDb, 1) + " dBFS in"
                                : "1 dB compression (100 Hz): not reached by +12 dBFS");
     lines.add ("Noise (Noise On): " + number (r.noise.aWeightedDb, 1) + " dBFS A-weighted, " + number (r.noise.unweightedDb, 1) + " dBFS unweighted");
@@ -146,7 +146,7 @@ juce::String toCsv (const Results& r)
     addRow (csv, "summary", "head bump", f.bumpFrequency, "Hz", f.bumpDb, "dB");
     if (f.rollOffFrequency)
         addRow (csv, "summary", "roll-off -3 dB", *f.rollOffFrequency, "Hz", -3.0, "dB");
-    addRow (csv, "summary", "gain at 20 kHz", 20000.0, "Hz", f.highestDb, "dB");
+    addRow (csv, "summary", "gain at the highest frequency", f.highestFrequency, "Hz", f.highestDb, "dB");
     if (r.compressionDb)
         addRow (csv, "summary", "1 dB compression", lowToneHz, "Hz", *r.compressionDb, "dBFS");
     addRow (csv, "summary", "noise A-weighted", 0.0, "", r.noise.aWeightedDb, "dBFS");

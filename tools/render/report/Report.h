@@ -31,13 +31,14 @@ struct PresetResults
 constexpr double quietLevelDb = -30.0, loudLevelDb = -6.0;
 constexpr double lowToneHz = 100.0, highToneHz = 1000.0;
 
-// The frequencies and levels the report measures at.
-std::vector<double> reportFrequencies();
+// The frequencies and levels the report measures at: 20 Hz to 20 kHz, or to 0.45 times the
+// sample rate when that is lower.
+std::vector<double> reportFrequencies (double sampleRate);
 std::vector<double> reportLevels (double stepDb);
 
 // How many steps measure() and measurePreset() report through their callback.
-int measureSteps();
-int presetSteps();
+int measureSteps (double sampleRate);
+int presetSteps (double sampleRate);
 
 // The full report. The response, distortion and transfer panels are measured with Noise and Wow
 // Flutter off, the wow panel with Noise off, the noise panel with Noise on; the processor's other
