@@ -137,10 +137,37 @@ void drawPlot (juce::Graphics& g, juce::Rectangle<float> area, const Plot& plot,
         width = std::max (width, juce::GlyphArrangement::getStringWidth (legendFont, note));
     const float rowHeight = 18.0f;
     auto box = juce::Rectangle<float> (width + 16.0f, (float) rows * rowHeight + 10.0f);
-    const bool left = plot.legendCorner == LegendCorner::topLeft || plot.legendCorner == LegendCorner::bottomLeft;
-    const bool top = plot.legendCorner == LegendCorner::topLeft || plot.legendCorner == LegendCorner::topRight;
-    box.setPosition (left ? graph.getX() + 8.0f : graph.getRight() - box.getWidth() - 8.0f,
-                     top ? graph.getY() + 8.0f : graph.getBottom() - box.getHeight() - 8.0f);
+    const auto placed = [&] (LegendCorner corner)
+    {
+        const bool left = corner == LegendCorner::topLeft || corner == LegendCorner::bottomLeft;
+        const bool top = corner == LegendCorner::topLeft || corner == LegendCorner::topRight;
+        return box.withPosition (left ? graph.getX() + 8.0f : graph.getRight() - box.getWidth() - 8.0f,
+                                 top ? graph.getY() + 8.0f : graph.getBottom() - box.getHeight() - 8.0f);
+    };
+
+    // The preferred corner, unless another one hides less of the curves (points and the middles
+    // of the segments between them).
+    const auto hidden = [&] (juce::Rectangle<float> candidate)
+    {
+        int count = 0;
+        for (const auto& s : plot.series)
+            for (size_t i = 0; i < s.points.size(); ++i)
+            {
+                const auto p = toScreen (s.points[i]);
+                count += candidate.contains (p) ? 1 : 0;
+                if (i > 0)
+                    count += candidate.contains ((p + toScreen (s.points[i - 1])) / 2.0f) ? 1 : 0;
+            }
+        return count;
+    };
+    box = placed (plot.legendCorner);
+    int least = hidden (box);
+    for (const auto corner : { LegendCorner::topLeft, LegendCorner::topRight, LegendCorner::bottomLeft, LegendCorner::bottomRight })
+        if (const int count = hidden (placed (corner)); count < least)
+        {
+            least = count;
+            box = placed (corner);
+        }
     g.setColour (juce::Colours::white.withAlpha (0.92f));
     g.fillRect (box);
     g.setColour (frame);
