@@ -194,6 +194,28 @@ const juce::String BaseProcessor::getProgramName (int index)
 }
 
 //==============================================================================
+namespace
+{
+    // XML allows an attribute once per element. JUCE's reader keeps every copy, and the tree made
+    // from such an element saves a different document than it was read from (the parameter that
+    // the first "id" names would be saved under the last one), so such text counts as unparsable.
+    bool repeatsAnAttribute (const juce::XmlElement& element)
+    {
+        juce::StringArray names;
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+            names.add (element.getAttributeName (i));
+        names.sort (false);
+        for (int i = 1; i < names.size(); ++i)
+            if (names[i] == names[i - 1])
+                return true;
+
+        for (const auto* child : element.getChildIterator())
+            if (repeatsAnAttribute (*child))
+                return true;
+        return false;
+    }
+} // namespace
+
 void BaseProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     const auto state = parameterState.copyState();
@@ -203,8 +225,17 @@ void BaseProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // Text that does not decode as UTF-8 is ignored like text that does not parse: JUCE's reader
+    // would keep the stray bytes, and the tree would save other text than it was given.
+    if (sizeInBytes > 8)
+    {
+        const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+        if (length > 0 && !juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, std::min (sizeInBytes - 8, length)))
+            return;
+    }
+
     const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || !xml->hasTagName (parameterState.state.getType().toString()))
+    if (xml == nullptr || repeatsAnAttribute (*xml) || !xml->hasTagName (parameterState.state.getType().toString()))
         return;
 
     // The root tag was matched without regard to case; the tree keeps its own type.

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+
+// A failed property of a fuzz target: says what and where, and ends the run as a crash would, so
+// both libFuzzer and the plain driver keep the input that caused it.
+#define CALVORA_FUZZ_CHECK(condition)                                                                \
+    do                                                                                               \
+    {                                                                                                \
+        if (!(condition))                                                                            \
+        {                                                                                            \
+            std::fprintf (stderr, "%s:%d: fuzz check failed: %s\n", __FILE__, __LINE__, #condition); \
+            std::abort();                                                                            \
+        }                                                                                            \
+    } while (false)

@@ -1,0 +1,62 @@
+#include "CalvoraEditor.h"
+#include "FuzzCheck.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+// Any bytes as the user settings file, read by the framework's reader and by the front panel as
+// it opens: no crash, a settings object or nothing, and a panel whose menu choices and size are
+// among those it offers and follow the file where it names a known choice.
+
+namespace
+{
+// The panel's settings file lives under HOME: a fresh "fuzz-settings-home" in the working folder.
+juce::File scratchHome()
+{
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile ("fuzz-settings-home");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+    return folder;
+}
+
+struct Fixture
+{
+    const bool juceInitialised = []
+    {
+        juce::initialiseJuce_GUI();
+        return true;
+    }();
+    const juce::File home = scratchHome();
+    VNT::CalvoraProcessor processor;
+    juce::File settingsFile = VNT::CalvoraEditor (processor).menu.settingsFile;
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    // Made once and never destroyed: JUCE stays up until the process ends (shutting it down from
+    // a static's destructor, after other statics are gone, crashes on the way out).
+    static Fixture& fixture = *new Fixture();
+    using VNT::Menu;
+
+    fixture.settingsFile.getParentDirectory().createDirectory();
+    CALVORA_FUZZ_CHECK (fixture.settingsFile.replaceWithData (data, size));
+
+    const auto settings = Menu::readSettingsFile (fixture.settingsFile);
+    CALVORA_FUZZ_CHECK (settings.isVoid() || settings.isObject());
+
+    const VNT::CalvoraEditor editor (fixture.processor);
+    CALVORA_FUZZ_CHECK (editor.menu.knobMode == Menu::knobLinear || editor.menu.knobMode == Menu::knobCircular);
+    CALVORA_FUZZ_CHECK (editor.menu.knobSensitivity >= Menu::sensitivityNormal && editor.menu.knobSensitivity <= Menu::sensitivityLow);
+    CALVORA_FUZZ_CHECK (editor.menu.uiSize >= Menu::sizeXS && editor.menu.uiSize <= Menu::sizeXXL);
+    // What the file says, where it says something the panel knows, is what the panel shows.
+    CALVORA_FUZZ_CHECK ((settings.getProperty ("knob_mode", {}).toString() == "circular") == (editor.menu.knobMode == Menu::knobCircular));
+    const juce::StringArray sizes{ "xs", "s", "m", "l", "xl", "xxl" };
+    if (const int sizeIndex = sizes.indexOf (settings.getProperty ("gui_size", {}).toString()); sizeIndex >= 0)
+        CALVORA_FUZZ_CHECK (editor.menu.uiSize == Menu::sizeXS + sizeIndex);
+    CALVORA_FUZZ_CHECK (editor.getWidth() > 0 && editor.getWidth() <= 2 * 980 + 1);
+    CALVORA_FUZZ_CHECK (editor.getHeight() > 0 && editor.getHeight() <= 2 * VNT::CalvoraEditor::fullHeight + 1);
+    return 0;
+}
