@@ -11,3 +11,13 @@ trap 'rm -rf "$scratchHome"' EXIT
 cd "$root/build"
 env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$scratchHome" \
     xvfb-run -a -s "-screen 0 2560x1600x24" ctest --output-on-failure -j "$(nproc)"
+
+# The JUCE-free engine tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
+# in a tree of their own (build-sanitizers); any finding fails the run.
+sanitizerFlags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S "$root" -B "$root/build-sanitizers" -DCMAKE_BUILD_TYPE=Release -DCALVORA_WARNINGS_AS_ERRORS=ON \
+    -DCALVORA_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="$sanitizerFlags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$sanitizerFlags" >/dev/null
+cmake --build "$root/build-sanitizers" -j "$(nproc)" --target calvora_dsp_tests
+ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$root/build-sanitizers/tests/dsp/calvora_dsp_tests" --gtest_brief=1
