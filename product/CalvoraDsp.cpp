@@ -179,8 +179,8 @@ void CalvoraDsp::parameterChanged (int index, float value)
     switch (index)
     {
         case powerParameter:
-            powerOn = v > 0.5;
-            controlTargets[power] = powerOn ? 1.0 : 0.0;
+            powerOn.store (v > 0.5, std::memory_order_relaxed);
+            controlTargets[power] = v > 0.5 ? 1.0 : 0.0;
             break;
         case recLevelParameter:
             controlTargets[recordGain] = levelGain (48.0 * v - 24.0 - 5.0);
@@ -219,7 +219,7 @@ void CalvoraDsp::parameterChanged (int index, float value)
 
 double CalvoraDsp::getMeterValue (int index)
 {
-    if (!powerOn || index < 0 || index > 1)
+    if (!powerOn.load (std::memory_order_relaxed) || index < 0 || index > 1)
         return 0.0;
     return std::clamp (meterLevel[index].load (std::memory_order_relaxed), 0.0, 1.0);
 }

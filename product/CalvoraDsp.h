@@ -46,7 +46,8 @@ public:
     bool transportRunning = false;
     int oversampling = 1;
     bool needsReset = false;
-    bool powerOn = true;
+    // Written by the audio thread, read by the editor's meter timer.
+    std::atomic<bool> powerOn{ true };
     int biasIndex = 0;
     int tapeType = 2;
     int tapeSpeed = 1;

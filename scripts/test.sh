@@ -21,3 +21,13 @@ cmake -S "$root" -B "$root/build-sanitizers" -DCMAKE_BUILD_TYPE=Release -DCALVOR
 cmake --build "$root/build-sanitizers" -j "$(nproc)" --target calvora_dsp_tests
 ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$root/build-sanitizers/tests/dsp/calvora_dsp_tests" --gtest_brief=1
+
+# The thread test once more, with JUCE and every library of ours built with ThreadSanitizer in a
+# tree of their own (build-tsan); a reported race fails the run.
+tsanFlags="-fsanitize=thread -fno-omit-frame-pointer"
+cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=Release -DCALVORA_WARNINGS_AS_ERRORS=ON \
+    -DCALVORA_BUILD_BENCHMARKS=OFF -DCMAKE_C_FLAGS="$tsanFlags" -DCMAKE_CXX_FLAGS="$tsanFlags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$tsanFlags" >/dev/null
+cmake --build "$root/build-tsan" -j "$(nproc)" --target calvora_thread_tests
+env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$scratchHome" TSAN_OPTIONS=halt_on_error=1 \
+    xvfb-run -a -s "-screen 0 2560x1600x24" "$root/build-tsan/tests/threads/calvora_thread_tests" --gtest_brief=1
