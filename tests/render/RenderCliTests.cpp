@@ -184,6 +184,31 @@ TEST_F (RenderCliTest, OutputIsAlignedWithTheInput)
     EXPECT_NEAR (raw.getSample (0, impulseAt + 32), 0.5f, 1e-3f);
 }
 
+TEST_F (RenderCliTest, SaysWhenWholeNumberOutputClips)
+{
+    writeWav (file ("tone.wav"), 1, 48000, 48000.0, [] (int, int i)
+              { return 0.5f * std::sin (0.05f * (float) i); });
+    const auto in = file ("tone.wav").getFullPathName();
+
+    const auto hot = run ({ in, file ("hot.wav").getFullPathName(), "--set", "Pbk Level=24 dB" });
+    ASSERT_EQ (hot.exitCode, 0) << hot.output;
+    EXPECT_TRUE (file ("hot.wav").existsAsFile());
+    EXPECT_TRUE (hot.output.contains ("samples clipped at full scale")) << hot.output;
+    EXPECT_TRUE (hot.output.contains ("--bits 32f keeps them")) << hot.output;
+    const auto count = hot.output.fromFirstOccurrenceOf ("warning: ", false, false).getLargeIntValue();
+    EXPECT_GT (count, 1000);
+    EXPECT_LE (count, 48000);
+
+    // Floating-point output keeps every sample, and a tone within full scale is not reported.
+    const auto floating = run ({ in, file ("float.wav").getFullPathName(), "--set", "Pbk Level=24 dB", "--bits", "32f" });
+    ASSERT_EQ (floating.exitCode, 0) << floating.output;
+    EXPECT_FALSE (floating.output.contains ("clipped")) << floating.output;
+
+    const auto clean = run ({ in, file ("clean.wav").getFullPathName(), "--set", "Power=Off" });
+    ASSERT_EQ (clean.exitCode, 0) << clean.output;
+    EXPECT_FALSE (clean.output.contains ("clipped")) << clean.output;
+}
+
 TEST_F (RenderCliTest, RendersStereoToFlacAndRefusesToOverwrite)
 {
     writeShortInput();

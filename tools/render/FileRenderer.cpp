@@ -151,6 +151,8 @@ void FileRenderer::render (juce::AudioFormatReader& reader, juce::AudioFormatWri
     ProgressBar progress (!options.quiet && inputLength > (int64_t) (5.0 * reader.sampleRate));
 
     int64_t processed = 0, written = 0;
+    clippedSamples = 0;
+    peak = 0.0;
     while (processed < totalToProcess && !cancelled)
     {
         const int n = (int) std::min<int64_t> (block, totalToProcess - processed);
@@ -180,7 +182,13 @@ void FileRenderer::render (juce::AudioFormatReader& reader, juce::AudioFormatWri
         {
             for (int c = 0; c < numChannels; ++c)
                 for (int i = 0; i < count; ++i)
-                    writeBuffer.setSample (c, i, (float) buffer.getSample (c, skip + i));
+                {
+                    const auto sample = (float) buffer.getSample (c, skip + i);
+                    writeBuffer.setSample (c, i, sample);
+                    peak = std::max (peak, (double) std::abs (sample));
+                    if (std::abs (sample) > 1.0f)
+                        ++clippedSamples;
+                }
 
             if (!writer.writeFromAudioSampleBuffer (writeBuffer, 0, count))
                 throw std::runtime_error ("write error (disk full?)");

@@ -19,6 +19,11 @@ public:
     // Throws UsageError for bad input or output, std::runtime_error for anything else.
     void run (const std::atomic<bool>& cancelled);
 
+    // What whole-number output could not hold: samples beyond full scale, which the file keeps
+    // flattened at full scale, and the largest magnitude the machine put out (1 = full scale).
+    int64_t clippedSamples = 0;
+    double peak = 0.0;
+
 private:
     std::unique_ptr<juce::AudioFormatReader> openInput();
     std::unique_ptr<juce::AudioFormatWriter> openOutput (const juce::File& file, double sampleRate, int numChannels);

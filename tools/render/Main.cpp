@@ -79,6 +79,12 @@ int run (const juce::StringArray& args)
 
     Render::FileRenderer renderer (session.processor(), options);
     renderer.run (cancelled);
+
+    // Said even with --quiet: the file holds something other than what the machine put out.
+    if (renderer.clippedSamples > 0 && options.format != Render::SampleFormat::float32)
+        std::cerr << "calvora-render: warning: " << renderer.clippedSamples << " samples clipped at full scale in '"
+                  << options.output.getFullPathName() << "' (peak +" << juce::String (juce::Decibels::gainToDecibels (renderer.peak), 1).toStdString()
+                  << " dBFS); --bits 32f keeps them\n";
     return 0;
 }
 } // namespace
