@@ -184,6 +184,41 @@ TEST_F (RenderCliTest, OutputIsAlignedWithTheInput)
     EXPECT_NEAR (raw.getSample (0, impulseAt + 32), 0.5f, 1e-3f);
 }
 
+TEST_F (RenderCliTest, RefusesAFileCutShortAndWritesNothing)
+{
+    for (const auto* extension : { ".wav", ".aiff" })
+    {
+        const auto whole = file ((juce::String ("whole") + extension).toRawUTF8());
+        const auto cut = file ((juce::String ("cut") + extension).toRawUTF8());
+        {
+            juce::AudioBuffer<float> buffer (2, 48000);
+            buffer.clear();
+            std::unique_ptr<juce::AudioFormat> format;
+            if (juce::String (extension) == ".wav")
+                format = std::make_unique<juce::WavAudioFormat>();
+            else
+                format = std::make_unique<juce::AiffAudioFormat>();
+            std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (new juce::FileOutputStream (whole), 48000.0, 2, 16, {}, 0));
+            ASSERT_NE (writer, nullptr);
+            writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+        }
+
+        // An interrupted copy: the last 19200 bytes (0.1 s of 16-bit stereo at 48 kHz) never arrived.
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (whole.loadFileAsData (bytes));
+        ASSERT_TRUE (cut.replaceWithData (bytes.getData(), bytes.getSize() - 19200));
+
+        ASSERT_EQ (run ({ whole.getFullPathName(), file ("whole-out.wav").getFullPathName(), "--force" }).exitCode, 0) << extension;
+
+        const auto result = run ({ cut.getFullPathName(), file ("cut-out.wav").getFullPathName() });
+        EXPECT_EQ (result.exitCode, 2) << extension;
+        EXPECT_TRUE (result.output.contains (cut.getFullPathName())) << result.output;
+        EXPECT_TRUE (result.output.contains ("19200 bytes (0.10 s)")) << result.output;
+        EXPECT_EQ (result.output.trim().indexOfChar ('\n'), -1) << result.output;
+        EXPECT_FALSE (file ("cut-out.wav").exists()) << extension;
+    }
+}
+
 TEST_F (RenderCliTest, SaysWhenWholeNumberOutputClips)
 {
     writeWav (file ("tone.wav"), 1, 48000, 48000.0, [] (int, int i)

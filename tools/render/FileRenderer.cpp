@@ -1,5 +1,6 @@
 #include "FileRenderer.h"
 
+#include "InputLength.h"
 #include "ProgressBar.h"
 
 #include <filesystem>
@@ -51,6 +52,14 @@ std::unique_ptr<juce::AudioFormatReader> FileRenderer::openInput()
         throw UsageError ("'" + path + "' has " + std::to_string (reader->numChannels) + " channels; only mono and stereo are supported");
     if (!(reader->sampleRate >= 8000.0 && reader->sampleRate <= 768000.0))
         throw UsageError ("'" + path + "' has an unsupported sample rate");
+
+    // A file cut short would otherwise be read as complete, padded with silence.
+    if (const auto missing = missingDataBytes (options.input); missing > 0)
+    {
+        const auto bytesPerSecond = reader->sampleRate * reader->numChannels * juce::jmax (1u, reader->bitsPerSample / 8);
+        throw UsageError ("'" + path + "' is incomplete: its sample data ends " + std::to_string (missing) + " bytes ("
+                          + juce::String ((double) missing / bytesPerSecond, 2).toStdString() + " s) before the length its header gives");
+    }
     return reader;
 }
 
