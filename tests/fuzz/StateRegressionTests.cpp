@@ -30,6 +30,21 @@ namespace
         processor.getStateInformation (block);
         return block;
     }
+
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
+
+    // Restoring the blob into a processor whose parameters are all away from their defaults
+    // changes nothing it would save.
+    void expectIgnored (const juce::MemoryBlock& blob)
+    {
+        CalvoraProcessor processor;
+        for (auto* parameter : processor.getParameters())
+            parameter->setValueNotifyingHost (parameter->getDefaultValue() > 0.5f ? 0.2f : 0.8f);
+        const auto before = stateOf (processor);
+
+        processor.setStateInformation (blob.getData(), (int) blob.getSize());
+        EXPECT_EQ (stateOf (processor), before) << blob.toBase64Encoding();
+    }
 } // namespace
 
 // An element that names an attribute twice is not XML: the blob is ignored like any other
@@ -37,7 +52,6 @@ namespace
 // and the saved state no longer restored the values the processor had.
 TEST (StateRegressionTest, ABlobWhoseElementRepeatsAnAttributeChangesNothing)
 {
-    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
     const auto found = juce::File (CALVORA_FUZZ_CORPUS).getChildFile ("state/repeated-attribute.bin");
     juce::MemoryBlock foundBlob;
     ASSERT_TRUE (found.loadFileAsData (foundBlob));
@@ -50,15 +64,7 @@ TEST (StateRegressionTest, ABlobWhoseElementRepeatsAnAttributeChangesNothing)
     };
 
     for (const auto& blob : blobs)
-    {
-        CalvoraProcessor processor;
-        for (auto* parameter : processor.getParameters())
-            parameter->setValueNotifyingHost (parameter->getDefaultValue() > 0.5f ? 0.2f : 0.8f);
-        const auto before = stateOf (processor);
-
-        processor.setStateInformation (blob.getData(), (int) blob.getSize());
-        EXPECT_EQ (stateOf (processor), before) << blob.toBase64Encoding();
-    }
+        expectIgnored (blob);
 }
 
 // Text that is not UTF-8 does not decode: the blob is ignored. Read as it was, a value with a
@@ -66,7 +72,6 @@ TEST (StateRegressionTest, ABlobWhoseElementRepeatsAnAttributeChangesNothing)
 // saved state restored another value.
 TEST (StateRegressionTest, ABlobWhoseTextIsNotUtf8ChangesNothing)
 {
-    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
     const auto found = juce::File (CALVORA_FUZZ_CORPUS).getChildFile ("state/invalid-utf8.bin");
     juce::MemoryBlock foundBlob;
     ASSERT_TRUE (found.loadFileAsData (foundBlob));
@@ -80,22 +85,13 @@ TEST (StateRegressionTest, ABlobWhoseTextIsNotUtf8ChangesNothing)
     };
 
     for (const auto& blob : blobs)
-    {
-        CalvoraProcessor processor;
-        for (auto* parameter : processor.getParameters())
-            parameter->setValueNotifyingHost (parameter->getDefaultValue() > 0.5f ? 0.2f : 0.8f);
-        const auto before = stateOf (processor);
-
-        processor.setStateInformation (blob.getData(), (int) blob.getSize());
-        EXPECT_EQ (stateOf (processor), before) << blob.toBase64Encoding();
-    }
+        expectIgnored (blob);
 }
 
 // The same elements without the repeated attribute or the stray bytes restore as usual, text
 // beyond ASCII included.
 TEST (StateRegressionTest, TheSameElementsWithoutTheRepetitionRestore)
 {
-    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
     CalvoraProcessor processor;
     const auto blob = blobWith (declaration + "<OK a=\"1\"><PARAM id=\"Rec Level\" value=\"0.75\"/><PARAM id=\"Tape Type\" value=\"0.0\"/><PARAM id=\"Caf\xc3\xa9\" value=\"1\"/></OK>");
     processor.setStateInformation (blob.getData(), (int) blob.getSize());
