@@ -21,6 +21,13 @@ target_compile_definitions(vnt_juce PUBLIC
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
     JUCE_JACK_CLIENT_NAME="${PRODUCT_NAME}")
 
+# Under clang's UndefinedBehaviorSanitizer: JUCE's FLAC reader shifts negative samples left, which
+# C++17 leaves undefined but C++20 and every compiler we use define as the arithmetic shift. Only
+# that check is left out, and only for JUCE's own sources.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
+    target_compile_options(vnt_juce PRIVATE -fno-sanitize=shift-base)
+endif()
+
 # The modules are linked privately, so their sources are compiled here and nowhere else; their
 # headers and module definitions are handed on to whoever links this library. The headers are
 # someone else's code, so our warning flags do not apply to them.

@@ -12,15 +12,47 @@ cd "$root/build"
 env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$scratchHome" \
     xvfb-run -a -s "-screen 0 2560x1600x24" ctest --output-on-failure -j "$(nproc)"
 
-# The JUCE-free engine tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
-# in a tree of their own (build-sanitizers); any finding fails the run.
-sanitizerFlags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S "$root" -B "$root/build-sanitizers" -DCMAKE_BUILD_TYPE=Release -DCALVORA_WARNINGS_AS_ERRORS=ON \
-    -DCALVORA_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS="$sanitizerFlags" \
-    -DCMAKE_EXE_LINKER_FLAGS="$sanitizerFlags" >/dev/null
-cmake --build "$root/build-sanitizers" -j "$(nproc)" --target calvora_dsp_tests
-ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$root/build-sanitizers/tests/dsp/calvora_dsp_tests" --gtest_brief=1
+# The unit tests once more, and the fuzz targets, built with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer (JUCE included) in a tree of their own (build-asan); any finding fails
+# the run. Warnings are judged by the GCC build above, so clang's own set does not stop this one.
+asanFlags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -gline-tables-only"
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Release \
+    -DCALVORA_BUILD_BENCHMARKS=OFF -DCALVORA_LIBFUZZER=ON \
+    -DCMAKE_C_FLAGS="$asanFlags -fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS="$asanFlags -fsanitize=fuzzer-no-link" \
+    -DCMAKE_EXE_LINKER_FLAGS="$asanFlags" >/dev/null
+unitTests=(dsp/calvora_dsp_tests processor/calvora_processor_tests resources/calvora_resource_tests
+    render/calvora_render_tests fuzz/calvora_fuzz_regression_tests)
+fuzzers=(state:calvora_fuzz_state text:calvora_fuzz_parameter_text settings:calvora_fuzz_settings
+    render-arguments:calvora_fuzz_render_arguments render-input:calvora_fuzz_render_input)
+cmake --build "$root/build-asan" -j "$(nproc)" --target calvora-render \
+    $(for t in "${unitTests[@]}"; do basename "$t"; done) $(for f in "${fuzzers[@]}"; do echo "${f#*:}"; done)
+
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+for test in "${unitTests[@]}"; do
+    env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$scratchHome" \
+        xvfb-run -a -s "-screen 0 2560x1600x24" "$root/build-asan/tests/$test" --gtest_brief=1
+done
+
+# Each fuzz target, coverage-guided, for a bounded time (CALVORA_FUZZ_SECONDS, default 30) from
+# its seeds. What it adds to the corpus stays in a scratch folder; its log and any crash input go
+# to build-asan/fuzz-runs.
+runs="$root/build-asan/fuzz-runs"
+mkdir -p "$runs"
+for entry in "${fuzzers[@]}"; do
+    corpus=${entry%%:*} target=${entry#*:}
+    work=$(mktemp -d -p "$scratchHome")
+    echo "fuzzing $target for ${CALVORA_FUZZ_SECONDS:-30} s"
+    if ! env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$scratchHome" \
+        xvfb-run -a -s "-screen 0 2560x1600x24" "$root/build-asan/tests/fuzz/$target" \
+        -max_total_time="${CALVORA_FUZZ_SECONDS:-30}" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+        -artifact_prefix="$runs/$target-" "$work" "$root/tests/fuzz/corpus/$corpus" >"$runs/$target.log" 2>&1; then
+        tail -n 60 "$runs/$target.log" >&2
+        echo "$target failed: its log and input are in $runs" >&2
+        exit 1
+    fi
+    grep -E "^(Done|stat::number_of_executed_units|stat::new_units_added)" "$runs/$target.log" || true
+done
+unset ASAN_OPTIONS UBSAN_OPTIONS
 
 # The thread test once more, with JUCE and every library of ours built with ThreadSanitizer in a
 # tree of their own (build-tsan); a reported race fails the run.

@@ -219,6 +219,57 @@ TEST_F (RenderCliTest, RefusesAFileCutShortAndWritesNothing)
     }
 }
 
+TEST_F (RenderCliTest, RefusesAFlacFileCutShortAndRendersACutOggAsShorter)
+{
+    // Noise, so the compressed frames fill the file evenly and a cut loses about as much audio.
+    juce::Random random (7);
+    juce::AudioBuffer<float> noise (2, 48000);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < noise.getNumSamples(); ++i)
+            noise.setSample (c, i, 0.5f * random.nextFloat() - 0.25f);
+
+    const auto writeAndCut = [&] (juce::AudioFormat& format, int bits, const char* name) -> juce::File
+    {
+        const auto whole = file ((juce::String ("whole-") + name).toRawUTF8());
+        {
+            std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::FileOutputStream (whole), 48000.0, 2, bits, {}, 0));
+            if (writer == nullptr)
+                return {};
+            writer->writeFromAudioSampleBuffer (noise, 0, noise.getNumSamples());
+        }
+        juce::MemoryBlock bytes;
+        whole.loadFileAsData (bytes);
+        const auto cut = file ((juce::String ("cut-") + name).toRawUTF8());
+        cut.replaceWithData (bytes.getData(), bytes.getSize() * 7 / 10);
+        return cut;
+    };
+
+    // FLAC: the header's sample count promises more than the cut file holds.
+    juce::FlacAudioFormat flac;
+    const auto cutFlac = writeAndCut (flac, 16, "in.flac");
+    ASSERT_TRUE (cutFlac.existsAsFile());
+    const auto refused = run ({ cutFlac.getFullPathName(), file ("flac-out.wav").getFullPathName() });
+    EXPECT_EQ (refused.exitCode, 2) << refused.output;
+    EXPECT_TRUE (refused.output.contains (cutFlac.getFullPathName() + "' is incomplete: its audio ends ")) << refused.output;
+    EXPECT_TRUE (refused.output.contains ("before the length its header gives")) << refused.output;
+    const auto missing = refused.output.fromFirstOccurrenceOf ("its audio ends ", false, false).getLargeIntValue();
+    EXPECT_GT (missing, 48000 / 5) << refused.output;
+    EXPECT_LT (missing, 48000 / 2) << refused.output;
+    EXPECT_FALSE (file ("flac-out.wav").exists());
+
+    // Ogg Vorbis takes its length from the last complete page: a cut file is a shorter one.
+    juce::OggVorbisAudioFormat ogg;
+    const auto cutOgg = writeAndCut (ogg, 16, "in.ogg");
+    ASSERT_TRUE (cutOgg.existsAsFile());
+    const auto rendered = run ({ cutOgg.getFullPathName(), file ("ogg-out.wav").getFullPathName() });
+    ASSERT_EQ (rendered.exitCode, 0) << rendered.output;
+    const auto audio = readAudio (file ("ogg-out.wav"));
+    EXPECT_GT (audio.getNumSamples(), 48000 / 2);
+    EXPECT_LT (audio.getNumSamples(), 48000 * 9 / 10);
+    // No stretch of padded silence at the end.
+    EXPECT_GT (audio.getMagnitude (audio.getNumSamples() - 480, 480), 0.01f);
+}
+
 TEST_F (RenderCliTest, SaysWhenWholeNumberOutputClips)
 {
     writeWav (file ("tone.wav"), 1, 48000, 48000.0, [] (int, int i)

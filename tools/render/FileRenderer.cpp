@@ -50,16 +50,14 @@ std::unique_ptr<juce::AudioFormatReader> FileRenderer::openInput()
         throw UsageError ("cannot read '" + path + "': not a WAV, AIFF, FLAC or Ogg Vorbis file");
     if (reader->numChannels < 1 || reader->numChannels > 2)
         throw UsageError ("'" + path + "' has " + std::to_string (reader->numChannels) + " channels; only mono and stereo are supported");
+    if (reader->lengthInSamples < 0)
+        throw UsageError ("cannot read '" + path + "': its header gives a negative length");
     if (!(reader->sampleRate >= 8000.0 && reader->sampleRate <= 768000.0))
         throw UsageError ("'" + path + "' has an unsupported sample rate");
 
     // A file cut short would otherwise be read as complete, padded with silence.
-    if (const auto missing = missingDataBytes (options.input); missing > 0)
-    {
-        const auto bytesPerSecond = reader->sampleRate * reader->numChannels * juce::jmax (1u, reader->bitsPerSample / 8);
-        throw UsageError ("'" + path + "' is incomplete: its sample data ends " + std::to_string (missing) + " bytes ("
-                          + juce::String ((double) missing / bytesPerSecond, 2).toStdString() + " s) before the length its header gives");
-    }
+    if (const auto missing = describeMissingData (options.input, *reader); missing.isNotEmpty())
+        throw UsageError ("'" + path + "' is incomplete: " + missing.toStdString());
     return reader;
 }
 

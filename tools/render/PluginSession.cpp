@@ -63,8 +63,10 @@ void PluginSession::applyPreset (const juce::String& nameOrIndex)
         if (plugin->getProgramName (i).equalsIgnoreCase (nameOrIndex.trim()))
             index = i;
 
-    if (index < 0 && nameOrIndex.trim().containsOnly ("0123456789") && nameOrIndex.trim().isNotEmpty())
-        index = nameOrIndex.trim().getIntValue();
+    // An index; more digits than any preset count could need would overflow the conversion.
+    const auto digits = nameOrIndex.trim();
+    if (index < 0 && digits.containsOnly ("0123456789") && digits.isNotEmpty() && digits.length() <= 6)
+        index = digits.getIntValue();
 
     if (index < 0 || index >= plugin->getNumPrograms())
     {
