@@ -1,5 +1,7 @@
 #include "BaseProcessor.h"
 
+#include "Utf8.h"
+
 #include "dsp/SampleRate.h"
 
 namespace VNT
@@ -230,7 +232,7 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (sizeInBytes > 8)
     {
         const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-        if (length > 0 && !juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, std::min (sizeInBytes - 8, length)))
+        if (length > 0 && !isWellFormedUtf8 (static_cast<const char*> (data) + 8, (size_t) std::min (sizeInBytes - 8, length)))
             return;
     }
 

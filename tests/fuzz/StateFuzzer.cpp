@@ -1,5 +1,6 @@
 #include "CalvoraProcessor.h"
 #include "FuzzCheck.h"
+#include "processor/Utf8.h"
 
 #include <cmath>
 #include <cstdint>
@@ -47,7 +48,7 @@ bool ignoredByTheFormat (const std::uint8_t* data, std::size_t size)
     if (juce::ByteOrder::swapIfBigEndian (magic) != 0x21324356u || juce::ByteOrder::swapIfBigEndian (length) <= 0)
         return true;
     const auto textLength = std::min<std::size_t> (size - 8, (std::size_t) juce::ByteOrder::swapIfBigEndian (length));
-    if (!juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (data) + 8, (int) textLength))
+    if (!VNT::isWellFormedUtf8 (reinterpret_cast<const char*> (data) + 8, textLength))
         return true;
     const auto xml = juce::AudioProcessor::getXmlFromBinary (data, (int) size);
     return xml == nullptr || repeatsAnAttribute (*xml) || !xml->getTagName().equalsIgnoreCase ("OK");

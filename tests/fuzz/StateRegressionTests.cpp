@@ -69,15 +69,19 @@ TEST (StateRegressionTest, ABlobWhoseElementRepeatsAnAttributeChangesNothing)
 
 // Text that is not UTF-8 does not decode: the blob is ignored. Read as it was, a value with a
 // stray byte set the parameter from the digits before it and was saved without the byte, so the
-// saved state restored another value.
+// saved state restored another value. A lead byte followed by a plain character passed JUCE's
+// own check, and its XML reader then read past the end of the text (AddressSanitizer).
 TEST (StateRegressionTest, ABlobWhoseTextIsNotUtf8ChangesNothing)
 {
-    const auto found = juce::File (CALVORA_FUZZ_CORPUS).getChildFile ("state/invalid-utf8.bin");
-    juce::MemoryBlock foundBlob;
-    ASSERT_TRUE (found.loadFileAsData (foundBlob));
+    const auto corpus = juce::File (CALVORA_FUZZ_CORPUS);
+    juce::MemoryBlock foundBlob, overrunBlob;
+    ASSERT_TRUE (corpus.getChildFile ("state/invalid-utf8.bin").loadFileAsData (foundBlob));
+    ASSERT_TRUE (corpus.getChildFile ("state/lead-byte-then-ascii.bin").loadFileAsData (overrunBlob));
 
     const juce::MemoryBlock blobs[] = {
         foundBlob,
+        overrunBlob,
+        blobWith (declaration + "<OK><PARAM id=\"Rec Level\" value=\"0.75\"/>\xd3</OK>"),
         blobWith (declaration + "<OK><PARAM id=\"Rec Level\" value=\"0.\xb7"
                                 "75\"/></OK>"),
         blobWith (declaration + "<OK><PARAM id=\"Rec\xff Level\" value=\"0.75\"/></OK>"),

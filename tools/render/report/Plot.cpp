@@ -17,6 +17,12 @@ namespace
         return (value - axis.minimum) / (axis.maximum - axis.minimum);
     }
 
+    // Finite and within a long way of the graph, which the clip then trims.
+    bool isDrawable (juce::Point<float> p)
+    {
+        return std::isfinite (p.x) && std::isfinite (p.y) && std::abs (p.x) < 1.0e6f && std::abs (p.y) < 1.0e6f;
+    }
+
     juce::Font font (const juce::FontOptions& options, float height, bool bold = false)
     {
         return juce::Font (options.withHeight (height).withStyle (bold ? "Bold" : "Regular"));
@@ -77,12 +83,20 @@ void drawPlot (juce::Graphics& g, juce::Rectangle<float> area, const Plot& plot,
         g.reduceClipRegion (graph.toNearestInt());
         for (const auto& s : plot.series)
         {
+            // A point the axes cannot place (silence in dB, zero on a logarithmic axis) breaks
+            // the curve instead of sending it off to infinity.
             juce::Path path;
-            for (size_t i = 0; i < s.points.size(); ++i)
+            bool drawing = false;
+            for (const auto& point : s.points)
             {
-                const auto p = toScreen (s.points[i]);
-                if (i == 0)
+                const auto p = toScreen (point);
+                if (!isDrawable (p))
+                    drawing = false;
+                else if (!drawing)
+                {
                     path.startNewSubPath (p);
+                    drawing = true;
+                }
                 else
                     path.lineTo (p);
             }
@@ -105,6 +119,8 @@ void drawPlot (juce::Graphics& g, juce::Rectangle<float> area, const Plot& plot,
         for (const auto& m : plot.markers)
         {
             const auto p = toScreen (m.at);
+            if (!isDrawable (p))
+                continue;
             g.setColour (m.colour);
             g.drawEllipse (juce::Rectangle<float> (10.0f, 10.0f).withCentre (p), 2.0f);
             const float width = juce::GlyphArrangement::getStringWidth (g.getCurrentFont(), m.text) + 4.0f;
