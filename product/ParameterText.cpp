@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace VNT::ParameterText
 {
@@ -18,12 +19,50 @@ namespace
         return digits.substring (0, 5);
     }
 
+    // JUCE's reader counts an exponent in an int, which ten digits overflow ("1e7777777777" could
+    // read as 0). Past four digits any exponent already makes the number infinite or zero, so a
+    // longer one is cut to 9999 before the reader sees it.
+    juce::String withExponentCapped (const juce::String& text)
+    {
+        auto p = text.getCharPointer();
+        int index = 0;
+        const auto skip = [&] (const char* characters)
+        {
+            while (!p.isEmpty() && *p < 128 && std::strchr (characters, (int) *p) != nullptr)
+            {
+                ++p;
+                ++index;
+            }
+        };
+        skip (" \t\r\n");
+        skip ("+-");
+        skip ("0123456789");
+        skip (".");
+        skip ("0123456789");
+        if (*p != 'e' && *p != 'E')
+            return text;
+        ++p;
+        ++index;
+        if (*p == '+' || *p == '-')
+        {
+            ++p;
+            ++index;
+        }
+        const int digits = index;
+        skip ("0");
+        const int significant = index;
+        skip ("0123456789");
+        if (index - significant <= 4)
+            return text;
+        return text.substring (0, digits) + "9999" + text.substring (index);
+    }
+
     // The number at the start of the text, read independently of the host's locale; anything
     // after it (a unit) is ignored, and text without a number reads as 0. Infinite values are
     // kept so that they clamp to the range's ends.
     double leadingNumber (const juce::String& text)
     {
-        const double x = text.getDoubleValue();
+        const double x = withExponentCapped (text).getDoubleValue();
         return std::isnan (x) ? 0.0 : x;
     }
 } // namespace

@@ -1,6 +1,7 @@
 #include "CalvoraProcessor.h"
 #include "FuzzCheck.h"
 #include "ParameterText.h"
+#include "processor/Utf8.h"
 
 #include <cmath>
 #include <cstdint>
@@ -18,7 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         return *new VNT::CalvoraProcessor();
     }();
 
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) std::min<std::size_t> (size, 4096));
+    // Text arrives from a host as Unicode; bytes that are not UTF-8 never become a string.
+    const auto length = std::min<std::size_t> (size, 4096);
+    if (!VNT::isWellFormedUtf8 (reinterpret_cast<const char*> (data), length))
+        return 0;
+    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) length);
 
     const float level = VNT::ParameterText::textToLevel (text);
     CALVORA_FUZZ_CHECK (level >= 0.0f && level <= 1.0f);

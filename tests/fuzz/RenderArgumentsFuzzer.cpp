@@ -20,18 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         return *new Render::PluginSession();
     }();
 
-    juce::StringArray args;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= size; ++i)
-        if (i == size || data[i] == '\n' || data[i] == 0)
-        {
-            args.add (juce::String::fromUTF8 (reinterpret_cast<const char*> (data) + start, (int) (i - start)));
-            start = i + 1;
-        }
-
     Render::Options options;
     try
     {
+        juce::StringArray args;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= size; ++i)
+            if (i == size || data[i] == '\n' || data[i] == 0)
+            {
+                args.add (Render::argumentText (reinterpret_cast<const char*> (data) + start, i - start));
+                start = i + 1;
+            }
         options = Render::parseArguments (args);
     }
     catch (const Render::UsageError&)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_graphics/juce_graphics.h>
+#include <sys/wait.h>
 
 namespace
 {
@@ -131,6 +132,27 @@ TEST_F (RenderCliTest, RejectsBadArgumentsBeforeProcessingAnything)
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 5)
         << "nothing half-written left behind";
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, ".*"), 0) << "no temporary files";
+}
+
+// Bytes that are not UTF-8 (a name in another encoding) cannot come through JUCE's strings
+// safely: they are refused before anything is read.
+TEST_F (RenderCliTest, RefusesAnArgumentThatIsNotUtf8)
+{
+    writeShortInput();
+    const auto command = std::string (CALVORA_RENDER_PATH) + " '" + file ("in.wav").getFullPathName().toStdString() + "' '"
+                         + file ("out.wav").getFullPathName().toStdString() + "' --set \"$(printf 'Rec Level=6\\337')\" 2>&1";
+    auto* pipe = popen (command.c_str(), "r");
+    ASSERT_NE (pipe, nullptr);
+    std::string output;
+    char chunk[256];
+    while (const auto n = std::fread (chunk, 1, sizeof (chunk), pipe))
+        output.append (chunk, n);
+    const int status = pclose (pipe);
+
+    EXPECT_TRUE (WIFEXITED (status));
+    EXPECT_EQ (WEXITSTATUS (status), 2) << output;
+    EXPECT_EQ (output, "calvora-render: an argument is not valid UTF-8 text\n");
+    EXPECT_FALSE (file ("out.wav").exists());
 }
 
 TEST_F (RenderCliTest, ListsAndHelpDescribeTheMachine)

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <iostream>
 
 namespace
@@ -94,12 +95,11 @@ int main (int argc, char* argv[])
     // The processor's parameter tree uses timers, so a message manager must exist.
     const juce::ScopedJuceInitialiser_GUI juce;
 
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
-
     try
     {
+        juce::StringArray args;
+        for (int i = 1; i < argc; ++i)
+            args.add (Render::argumentText (argv[i], std::strlen (argv[i])));
         return run (args);
     }
     catch (const Render::UsageError& e)

@@ -1,7 +1,10 @@
 #include "RenderOptions.h"
 
+#include "processor/Utf8.h"
+
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace Render
 {
@@ -28,6 +31,13 @@ namespace
         return (int) value;
     }
 } // namespace
+
+juce::String argumentText (const char* bytes, std::size_t size)
+{
+    if (!VNT::isWellFormedUtf8 (bytes, size) || std::memchr (bytes, 0, size) != nullptr)
+        throw UsageError ("an argument is not valid UTF-8 text");
+    return juce::String::fromUTF8 (bytes, (int) size);
+}
 
 Options parseArguments (const juce::StringArray& args)
 {

@@ -45,6 +45,10 @@ struct Options
     double reportRate = 48000.0;
 };
 
+// One command-line argument as text. Throws UsageError for bytes that are not UTF-8, which JUCE's
+// strings do not hold safely.
+juce::String argumentText (const char* bytes, std::size_t size);
+
 // Parses the command line (without the program name). Throws UsageError.
 Options parseArguments (const juce::StringArray& args);
 
