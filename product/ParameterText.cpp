@@ -34,20 +34,27 @@ namespace
                 ++index;
             }
         };
-        skip (" \t\r\n");
-        skip ("+-");
-        skip ("0123456789");
-        skip (".");
-        skip ("0123456789");
-        if (*p != 'e' && *p != 'E')
-            return text;
-        ++p;
-        ++index;
-        if (*p == '+' || *p == '-')
+        const auto skipOne = [&] (juce::juce_wchar a, juce::juce_wchar b)
+        {
+            if (*p == a || *p == b)
+            {
+                ++p;
+                ++index;
+            }
+        };
+        while (juce::CharacterFunctions::isWhitespace (*p))
         {
             ++p;
             ++index;
         }
+        skipOne ('+', '-');
+        skip ("0123456789");
+        skipOne ('.', '.');
+        skip ("0123456789");
+        if (*p != 'e' && *p != 'E')
+            return text;
+        skipOne ('e', 'E');
+        skipOne ('+', '-');
         const int digits = index;
         skip ("0");
         const int significant = index;

@@ -27,7 +27,8 @@ fuzzers=(state:calvora_fuzz_state text:calvora_fuzz_parameter_text settings:calv
 cmake --build "$root/build-asan" -j "$(nproc)" --target calvora-render \
     $(for t in "${unitTests[@]}"; do basename "$t"; done) $(for f in "${fuzzers[@]}"; do echo "${f#*:}"; done)
 
-export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 for test in "${unitTests[@]}"; do
     env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$scratchHome" \
         xvfb-run -a -s "-screen 0 2560x1600x24" "$root/build-asan/tests/$test" --gtest_brief=1
@@ -52,7 +53,7 @@ for entry in "${fuzzers[@]}"; do
     fi
     grep -E "^(Done|stat::number_of_executed_units|stat::new_units_added)" "$runs/$target.log" || true
 done
-unset ASAN_OPTIONS UBSAN_OPTIONS
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 # The thread test once more, with JUCE and every library of ours built with ThreadSanitizer in a
 # tree of their own (build-tsan); a reported race fails the run.

@@ -86,6 +86,7 @@ TEST_F (ProcessorTest, LevelAndWowTextsRoundTripAsHostsShowThem)
         { "Pbk Level", "+1E7777777777 dB", 1.0f }, // an exponent longer than JUCE's reader can count
         { "Pbk Level", "-1e-00000077777777777", 0.5f },
         { "Wow Flutter", "1e0000000000000", 0.1f },
+        { "Wow Flutter", "\t\v 3e000000000000000000018446744073709551615", 1.0f },
         { "Wow Flutter", "5", 0.5f },
         { "Wow Flutter", "4.5", 0.45f },
         { "Wow Flutter", "-3", 0.0f },
