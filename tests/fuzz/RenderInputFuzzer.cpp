@@ -1,6 +1,7 @@
 #include "FileRenderer.h"
 #include "FuzzCheck.h"
 #include "PluginSession.h"
+#include "ScratchFolder.h"
 
 #include <cstdint>
 #include <cstring>
@@ -46,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         juce::initialiseJuce_GUI();
         return *new Render::PluginSession();
     }();
-    static const auto folder = juce::File::createTempFile ("calvora-fuzz-render");
-    [[maybe_unused]] static const bool made = folder.createDirectory().wasOk();
+    const auto& folder = fuzzScratchFolder();
 
     Render::Options options;
     options.input = folder.getChildFile (juce::String ("input") + extensionFor (data, size));

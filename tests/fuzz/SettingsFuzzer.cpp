@@ -1,5 +1,6 @@
 #include "CalvoraEditor.h"
 #include "FuzzCheck.h"
+#include "ScratchFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,15 +11,13 @@
 
 namespace
 {
-// The panel's settings file lives under HOME: a fresh "fuzz-settings-home" in the working folder.
+// The panel's settings file lives under HOME, so HOME points at a scratch folder.
 juce::File scratchHome()
 {
-    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile ("fuzz-settings-home");
-    folder.deleteRecursively();
-    folder.createDirectory();
-    setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-    return folder;
+    const auto& home = fuzzScratchFolder();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+    return home;
 }
 
 struct Fixture
