@@ -11,6 +11,7 @@ trap 'rm -rf "$scratchHome"' EXIT
 cd "$root/build"
 env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$scratchHome" \
     xvfb-run -a -s "-screen 0 2560x1600x24" ctest --output-on-failure -j "$(nproc)"
+echo "== build and tests done after $SECONDS s"
 
 # The unit tests once more, and the fuzz targets, built with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer (JUCE included) in a tree of their own (build-asan); any finding fails
@@ -33,6 +34,7 @@ for test in "${unitTests[@]}"; do
     env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$scratchHome" \
         xvfb-run -a -s "-screen 0 2560x1600x24" "$root/build-asan/tests/$test" --gtest_brief=1
 done
+echo "== sanitizer build and unit tests done after $SECONDS s"
 
 # Each fuzz target, coverage-guided, for a bounded time (CALVORA_FUZZ_SECONDS, default 30) from
 # its seeds. What it adds to the corpus stays in a scratch folder; its log and any crash input go
@@ -54,6 +56,7 @@ for entry in "${fuzzers[@]}"; do
     grep -E "^(Done|stat::number_of_executed_units|stat::new_units_added)" "$runs/$target.log" || true
 done
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+echo "== fuzzing done after $SECONDS s"
 
 # The thread test once more, with JUCE and every library of ours built with ThreadSanitizer in a
 # tree of their own (build-tsan); a reported race fails the run.
@@ -64,3 +67,4 @@ cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=Release -DCALVORA_WARN
 cmake --build "$root/build-tsan" -j "$(nproc)" --target calvora_thread_tests
 env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$scratchHome" TSAN_OPTIONS=halt_on_error=1 \
     xvfb-run -a -s "-screen 0 2560x1600x24" "$root/build-tsan/tests/threads/calvora_thread_tests" --gtest_brief=1
+echo "== thread check done after $SECONDS s"

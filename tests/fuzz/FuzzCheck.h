@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+// The entry point every fuzz target defines, called by libFuzzer or by the plain driver.
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
 
 // A failed property of a fuzz target: says what and where, and ends the run as a crash would, so
 // both libFuzzer and the plain driver keep the input that caused it.

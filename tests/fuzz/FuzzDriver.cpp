@@ -1,3 +1,5 @@
+#include "FuzzCheck.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,8 +19,6 @@
 // seed folders as it is, then a fixed number of inputs mutated from them with a fixed seed, so a
 // run is repeatable. Coverage-guided runs use the same target built with libFuzzer
 // (CALVORA_LIBFUZZER). Usage: program <seed folder or file>... [-runs=N]
-
-extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
 
 namespace
 {
