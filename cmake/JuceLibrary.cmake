@@ -28,6 +28,12 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize
     target_compile_options(vnt_juce PRIVATE -fno-sanitize=shift-base)
 endif()
 
+# Extra options for JUCE's own sources only. The sanitizer trees compile JUCE without optimisation
+# (and build a configuration that adds no -O3 of JUCE's own after it): with the sanitizers on, that
+# takes two thirds off the build of each module, and the tests spend little time inside JUCE.
+set(CALVORA_JUCE_COMPILE_OPTIONS "" CACHE STRING "Extra compiler options for JUCE's sources")
+target_compile_options(vnt_juce PRIVATE ${CALVORA_JUCE_COMPILE_OPTIONS})
+
 # The modules are linked privately, so their sources are compiled here and nowhere else; their
 # headers and module definitions are handed on to whoever links this library. The headers are
 # someone else's code, so our warning flags do not apply to them.

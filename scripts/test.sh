@@ -16,8 +16,12 @@ echo "== build and tests done after $SECONDS s"
 # The unit tests once more, and the fuzz targets, built with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer (JUCE included) in a tree of their own (build-asan); any finding fails
 # the run. Warnings are judged by the GCC build above, so clang's own set does not stop this one.
+# Both sanitizer trees build our code at -O2 and JUCE's at -O0, which keeps the test command
+# within its time.
 asanFlags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -gline-tables-only"
-CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Release \
+sanitizerConfig=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCALVORA_JUCE_COMPILE_OPTIONS=-O0)
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-asan" "${sanitizerConfig[@]}" \
     -DCALVORA_BUILD_BENCHMARKS=OFF -DCALVORA_LIBFUZZER=ON \
     -DCMAKE_C_FLAGS="$asanFlags -fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS="$asanFlags -fsanitize=fuzzer-no-link" \
     -DCMAKE_EXE_LINKER_FLAGS="$asanFlags" >/dev/null
@@ -61,7 +65,7 @@ echo "== fuzzing done after $SECONDS s"
 # The thread test once more, with JUCE and every library of ours built with ThreadSanitizer in a
 # tree of their own (build-tsan); a reported race fails the run.
 tsanFlags="-fsanitize=thread -fno-omit-frame-pointer"
-cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=Release -DCALVORA_WARNINGS_AS_ERRORS=ON \
+cmake -S "$root" -B "$root/build-tsan" "${sanitizerConfig[@]}" -DCALVORA_WARNINGS_AS_ERRORS=ON \
     -DCALVORA_BUILD_BENCHMARKS=OFF -DCMAKE_C_FLAGS="$tsanFlags" -DCMAKE_CXX_FLAGS="$tsanFlags" \
     -DCMAKE_EXE_LINKER_FLAGS="$tsanFlags" >/dev/null
 cmake --build "$root/build-tsan" -j "$(nproc)" --target calvora_thread_tests

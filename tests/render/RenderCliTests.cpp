@@ -3,6 +3,8 @@
 #include <juce_graphics/juce_graphics.h>
 #include <sys/wait.h>
 
+#include <string>
+
 namespace
 {
 struct Result
@@ -63,6 +65,25 @@ protected:
         return buffer;
     }
 
+    // A short AIFF whose header's frame count has its top bit set, which reads as a negative length.
+    static void writeAiffWithNegativeLength (const juce::File& target)
+    {
+        juce::MemoryBlock bytes;
+        {
+            juce::AudioBuffer<float> buffer (1, 100);
+            buffer.clear();
+            juce::AiffAudioFormat aiff;
+            std::unique_ptr<juce::AudioFormatWriter> writer (aiff.createWriterFor (new juce::MemoryOutputStream (bytes, false), 48000.0, 1, 16, {}, 0));
+            ASSERT_NE (writer, nullptr);
+            writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+        }
+        auto* data = static_cast<char*> (bytes.getData());
+        const auto comm = std::string (data, bytes.getSize()).find ("COMM");
+        ASSERT_NE (comm, std::string::npos);
+        data[comm + 10] = (char) (data[comm + 10] | 0x80); // the frame count follows the channel count
+        ASSERT_TRUE (target.replaceWithData (bytes.getData(), bytes.getSize()));
+    }
+
     void writeShortInput() const
     {
         writeWav (file ("in.wav"), 2, 4800, 48000.0, [] (int c, int i)
@@ -78,6 +99,7 @@ TEST_F (RenderCliTest, RejectsBadArgumentsBeforeProcessingAnything)
     file ("garbage.wav").replaceWithText ("RIFF but not really a wave file");
     file ("existing.wav").replaceWithText ("keep me");
     file ("state.bin").replaceWithText ("not a state");
+    writeAiffWithNegativeLength (file ("negative.aiff"));
 
     const auto in = file ("in.wav").getFullPathName();
     const auto out = file ("out.wav").getFullPathName();
@@ -93,6 +115,7 @@ TEST_F (RenderCliTest, RejectsBadArgumentsBeforeProcessingAnything)
         { { file ("missing.wav").getFullPathName(), out }, "does not exist" },
         { { file ("garbage.wav").getFullPathName(), out }, "cannot read" },
         { { file ("surround.wav").getFullPathName(), out }, "3 channels" },
+        { { file ("negative.aiff").getFullPathName(), out }, "its header gives a negative length" },
         { { in, file ("out.mp3").getFullPathName() }, "must end in .wav or .flac" },
         { { in, in, "--force" }, "is the input file" },
         { { in, file ("existing.wav").getFullPathName() }, "already exists" },
@@ -102,6 +125,7 @@ TEST_F (RenderCliTest, RejectsBadArgumentsBeforeProcessingAnything)
         { { in, out, "--set", "Rec Level" }, "ID=TEXT" },
         { { in, out, "--preset", "Jazz" }, "\"Pumping Bass\"" },
         { { in, out, "--preset", "6" }, "unknown preset" },
+        { { in, out, "--preset", "99999999999" }, "unknown preset" },
         { { in, out, "--bits", "12" }, "16, 24 or 32f" },
         { { in, file ("out.flac").getFullPathName(), "--bits", "32f" }, "FLAC output takes" },
         { { in, out, "--block", "0" }, "--block needs a number" },
@@ -129,7 +153,7 @@ TEST_F (RenderCliTest, RejectsBadArgumentsBeforeProcessingAnything)
     }
 
     EXPECT_EQ (file ("existing.wav").loadFileAsString(), "keep me");
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 5)
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 6)
         << "nothing half-written left behind";
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, ".*"), 0) << "no temporary files";
 }
