@@ -20,6 +20,12 @@ using Int4 = int32_t __attribute__ ((vector_size (16)));
 
 #define VNT_SIMD_INLINE inline __attribute__ ((always_inline))
 
+// The same for a lambda, written after its parameter list. A lambda that is not inlined is one
+// function shared by the baseline and the AVX2 code that call it, and both then pass a 4-wide
+// vector to it in different ways (memory or one register), so every lambda of the chain that
+// takes or returns vectors must be inlined like the rest.
+#define VNT_SIMD_LAMBDA __attribute__ ((always_inline))
+
 // Code paths compiled twice: once for the baseline instruction set and once, in functions marked
 // VNT_WIDE_TARGET, for AVX2. hasWideVectors() says whether this processor runs the second.
 #if defined(__x86_64__) || defined(__i386__)

@@ -78,7 +78,7 @@ struct ResampleStage
             const double newest0 = h0[taps - 1], newest1 = h1[taps - 1];
             if constexpr (factor == 4)
             {
-                const auto total = [&sums] (int c)
+                const auto total = [&sums] (int c) VNT_SIMD_LAMBDA
                 {
                     const Vec4 t01 = __builtin_shufflevector (sums[0][c], sums[1][c], 0, 4, 2, 6) + __builtin_shufflevector (sums[0][c], sums[1][c], 1, 5, 3, 7);
                     const Vec4 t23 = __builtin_shufflevector (sums[2][c], sums[3][c], 0, 4, 2, 6) + __builtin_shufflevector (sums[2][c], sums[3][c], 1, 5, 3, 7);

@@ -75,7 +75,7 @@ struct SaturationStage
             Vec4 amplitude;
             DSP::Biquad<Vec4> filter;
         };
-        const auto biasAt = [&chunk] (int f)
+        const auto biasAt = [&chunk] (int f) VNT_SIMD_LAMBDA
         {
             const Vec2* k = chunk.controls[f * rowStep];
             const Vec2 b = k[Layout::biasAmplitude];
