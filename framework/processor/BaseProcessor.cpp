@@ -1,6 +1,7 @@
 #include "BaseProcessor.h"
 
 #include "Utf8.h"
+#include "XmlText.h"
 
 #include "dsp/SampleRate.h"
 
@@ -228,11 +229,14 @@ void BaseProcessor::getStateInformation (juce::MemoryBlock& destination)
 void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // Text that does not decode as UTF-8 is ignored like text that does not parse: JUCE's reader
-    // would keep the stray bytes, and the tree would save other text than it was given.
+    // would keep the stray bytes, and the tree would save other text than it was given. So is
+    // text with an instruction inside an element, on which JUCE's reader would never return.
     if (sizeInBytes > 8)
     {
         const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-        if (length > 0 && !isWellFormedUtf8 (static_cast<const char*> (data) + 8, (size_t) std::min (sizeInBytes - 8, length)))
+        const auto* text = static_cast<const char*> (data) + 8;
+        const auto textSize = (size_t) std::min (sizeInBytes - 8, length);
+        if (length > 0 && (!isWellFormedUtf8 (text, textSize) || hasInstructionInsideElement (text, textSize)))
             return;
     }
 

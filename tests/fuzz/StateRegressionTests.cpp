@@ -92,6 +92,23 @@ TEST (StateRegressionTest, ABlobWhoseTextIsNotUtf8ChangesNothing)
         expectIgnored (blob);
 }
 
+// An instruction ("<?...?>") inside an element, followed by text: JUCE's XML reader never returned
+// (the state fuzzer's first time-out). The blob is ignored, and returns at once.
+TEST (StateRegressionTest, ABlobWithAnInstructionInsideAnElementChangesNothing)
+{
+    juce::MemoryBlock foundBlob;
+    ASSERT_TRUE (juce::File (CALVORA_FUZZ_CORPUS).getChildFile ("state/instruction-inside-element.bin").loadFileAsData (foundBlob));
+
+    const juce::MemoryBlock blobs[] = {
+        foundBlob,
+        blobWith (declaration + "<OK><?x?> text</OK>"),
+        blobWith (declaration + "<OK><PARAM id=\"Rec Level\" value=\"0.75\"/><?x?>/></OK>"),
+    };
+
+    for (const auto& blob : blobs)
+        expectIgnored (blob);
+}
+
 // The same elements without the repeated attribute or the stray bytes restore as usual, text
 // beyond ASCII included.
 TEST (StateRegressionTest, TheSameElementsWithoutTheRepetitionRestore)
