@@ -41,24 +41,46 @@ done
 echo "== sanitizer build and unit tests done after $SECONDS s"
 
 # Each fuzz target, coverage-guided, for a bounded time (CALVORA_FUZZ_SECONDS, default 30) from
-# its seeds. What it adds to the corpus stays in a scratch folder; its log and any crash input go
-# to build-asan/fuzz-runs.
+# its seeds, as many side by side as there are cores, on one X server of their own. What a target
+# adds to the corpus stays in a scratch folder; its log and any crash input go to
+# build-asan/fuzz-runs.
 runs="$root/build-asan/fuzz-runs"
 mkdir -p "$runs"
-for entry in "${fuzzers[@]}"; do
-    corpus=${entry%%:*} target=${entry#*:}
+display=99
+while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfbPid=$!
+trap 'kill "$xvfbPid" 2>/dev/null; rm -rf "$scratchHome"' EXIT
+until xdpyinfo -display ":$display" >/dev/null 2>&1; do sleep 0.2; done
+
+fuzz() {
+    local corpus=${1%%:*} target=${1#*:} work
     work=$(mktemp -d -p "$scratchHome")
-    echo "fuzzing $target for ${CALVORA_FUZZ_SECONDS:-30} s"
-    if ! env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$scratchHome" \
-        xvfb-run -a -s "-screen 0 2560x1600x24" "$root/build-asan/tests/fuzz/$target" \
+    if ! env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$scratchHome" DISPLAY=":$display" \
+        "$root/build-asan/tests/fuzz/$target" \
         -max_total_time="${CALVORA_FUZZ_SECONDS:-30}" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
         -artifact_prefix="$runs/$target-" "$work" "$root/tests/fuzz/corpus/$corpus" >"$runs/$target.log" 2>&1; then
         tail -n 60 "$runs/$target.log" >&2
         echo "$target failed: its log and input are in $runs" >&2
-        exit 1
+        return 1
     fi
-    grep -E "^(Done|stat::number_of_executed_units|stat::new_units_added)" "$runs/$target.log" || true
+    echo "fuzzed $target for ${CALVORA_FUZZ_SECONDS:-30} s:" \
+        $(grep -E "^stat::(number_of_executed_units|new_units_added)" "$runs/$target.log")
+}
+
+running=()
+fuzzFailed=0
+for entry in "${fuzzers[@]}"; do
+    fuzz "$entry" &
+    running+=($!)
+    if ((${#running[@]} == $(nproc))); then
+        wait "${running[0]}" || fuzzFailed=1
+        running=("${running[@]:1}")
+    fi
 done
+for pid in "${running[@]}"; do wait "$pid" || fuzzFailed=1; done
+kill "$xvfbPid" 2>/dev/null || true
+((fuzzFailed == 0)) || exit 1
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 echo "== fuzzing done after $SECONDS s"
 

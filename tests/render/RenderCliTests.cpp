@@ -65,8 +65,9 @@ protected:
         return buffer;
     }
 
-    // A short AIFF whose header's frame count has its top bit set, which reads as a negative length.
-    static void writeAiffWithNegativeLength (const juce::File& target)
+    // A short AIFF with one byte of its header changed: `offset` counts from the start of the
+    // COMM chunk's contents (0 channels, 2 frame count, 6 sample size).
+    static void writeAiffWithHeaderByte (const juce::File& target, size_t offset, char value)
     {
         juce::MemoryBlock bytes;
         {
@@ -80,9 +81,15 @@ protected:
         auto* data = static_cast<char*> (bytes.getData());
         const auto comm = std::string (data, bytes.getSize()).find ("COMM");
         ASSERT_NE (comm, std::string::npos);
-        data[comm + 10] = (char) (data[comm + 10] | 0x80); // the frame count follows the channel count
+        data[comm + 8 + offset] = value;
         ASSERT_TRUE (target.replaceWithData (bytes.getData(), bytes.getSize()));
     }
+
+    // The frame count's top bit set, which reads as a negative length.
+    static void writeAiffWithNegativeLength (const juce::File& target) { writeAiffWithHeaderByte (target, 2, (char) 0x80); }
+
+    // A sample size of 0 bits, which makes a frame of no bytes (found by the input fuzzer).
+    static void writeAiffWithNoSampleSize (const juce::File& target) { writeAiffWithHeaderByte (target, 7, 0); }
 
     void writeShortInput() const
     {
@@ -100,6 +107,7 @@ TEST_F (RenderCliTest, RejectsBadArgumentsBeforeProcessingAnything)
     file ("existing.wav").replaceWithText ("keep me");
     file ("state.bin").replaceWithText ("not a state");
     writeAiffWithNegativeLength (file ("negative.aiff"));
+    writeAiffWithNoSampleSize (file ("no-bits.aiff"));
 
     const auto in = file ("in.wav").getFullPathName();
     const auto out = file ("out.wav").getFullPathName();
@@ -116,6 +124,7 @@ TEST_F (RenderCliTest, RejectsBadArgumentsBeforeProcessingAnything)
         { { file ("garbage.wav").getFullPathName(), out }, "cannot read" },
         { { file ("surround.wav").getFullPathName(), out }, "3 channels" },
         { { file ("negative.aiff").getFullPathName(), out }, "its header gives a negative length" },
+        { { file ("no-bits.aiff").getFullPathName(), out }, "its header gives 0 bits per sample" },
         { { in, file ("out.mp3").getFullPathName() }, "must end in .wav or .flac" },
         { { in, in, "--force" }, "is the input file" },
         { { in, file ("existing.wav").getFullPathName() }, "already exists" },
@@ -153,7 +162,7 @@ TEST_F (RenderCliTest, RejectsBadArgumentsBeforeProcessingAnything)
     }
 
     EXPECT_EQ (file ("existing.wav").loadFileAsString(), "keep me");
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 6)
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 7)
         << "nothing half-written left behind";
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, ".*"), 0) << "no temporary files";
 }

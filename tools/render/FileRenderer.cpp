@@ -52,6 +52,9 @@ std::unique_ptr<juce::AudioFormatReader> FileRenderer::openInput()
         throw UsageError ("'" + path + "' has " + std::to_string (reader->numChannels) + " channels; only mono and stereo are supported");
     if (reader->lengthInSamples < 0)
         throw UsageError ("cannot read '" + path + "': its header gives a negative length");
+    // Fewer than 8 bits make a frame of no bytes, which JUCE's readers divide by.
+    if (reader->bitsPerSample < 8)
+        throw UsageError ("cannot read '" + path + "': its header gives " + std::to_string (reader->bitsPerSample) + " bits per sample");
     if (!(reader->sampleRate >= 8000.0 && reader->sampleRate <= 768000.0))
         throw UsageError ("'" + path + "' has an unsupported sample rate");
 
