@@ -13,7 +13,7 @@ packages=(
     libxcomposite-dev libfreetype-dev libfontconfig1-dev libgl-dev
     libjpeg-dev libpng-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev
     libeigen3-dev libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth x11-utils clang-format clang-14 libclang-rt-14-dev
+    xvfb xauth x11-utils clang-format clang-14 libclang-rt-14-dev lld
     lilv-utils jalv jackd2
 )
 

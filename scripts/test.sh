@@ -16,15 +16,16 @@ echo "== build and tests done after $SECONDS s"
 # The unit tests once more, and the fuzz targets, built with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer (JUCE included) in a tree of their own (build-asan); any finding fails
 # the run. Warnings are judged by the GCC build above, so clang's own set does not stop this one.
-# Both sanitizer trees build our code at -O2 and JUCE's at -O0, which keeps the test command
-# within its time.
+# Both sanitizer trees build our code at -O2 and JUCE's at -O0, link with lld, and draw their
+# pictures with the artwork tool built above, which keeps the test command within its time.
 asanFlags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -gline-tables-only"
 sanitizerConfig=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCALVORA_JUCE_COMPILE_OPTIONS=-O0)
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCALVORA_JUCE_COMPILE_OPTIONS=-O0
+    -DCALVORA_ARTWORK_TOOL="$root/build/tools/artwork/calvora_artwork")
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-asan" "${sanitizerConfig[@]}" \
     -DCALVORA_BUILD_BENCHMARKS=OFF -DCALVORA_LIBFUZZER=ON \
     -DCMAKE_C_FLAGS="$asanFlags -fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS="$asanFlags -fsanitize=fuzzer-no-link" \
-    -DCMAKE_EXE_LINKER_FLAGS="$asanFlags" >/dev/null
+    -DCMAKE_EXE_LINKER_FLAGS="$asanFlags -fuse-ld=lld" >/dev/null
 unitTests=(dsp/calvora_dsp_tests processor/calvora_processor_tests resources/calvora_resource_tests
     render/calvora_render_tests fuzz/calvora_fuzz_regression_tests)
 fuzzers=(state:calvora_fuzz_state text:calvora_fuzz_parameter_text settings:calvora_fuzz_settings
@@ -50,7 +51,7 @@ display=99
 while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 Xvfb ":$display" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
 xvfbPid=$!
-trap 'kill "$xvfbPid" 2>/dev/null; rm -rf "$scratchHome"' EXIT
+trap 'kill "$xvfbPid" 2>/dev/null || true; rm -rf "$scratchHome"' EXIT
 until xdpyinfo -display ":$display" >/dev/null 2>&1; do sleep 0.2; done
 
 fuzz() {
@@ -80,6 +81,7 @@ for entry in "${fuzzers[@]}"; do
 done
 for pid in "${running[@]}"; do wait "$pid" || fuzzFailed=1; done
 kill "$xvfbPid" 2>/dev/null || true
+trap 'rm -rf "$scratchHome"' EXIT
 ((fuzzFailed == 0)) || exit 1
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 echo "== fuzzing done after $SECONDS s"
@@ -89,7 +91,7 @@ echo "== fuzzing done after $SECONDS s"
 tsanFlags="-fsanitize=thread -fno-omit-frame-pointer"
 cmake -S "$root" -B "$root/build-tsan" "${sanitizerConfig[@]}" -DCALVORA_WARNINGS_AS_ERRORS=ON \
     -DCALVORA_BUILD_BENCHMARKS=OFF -DCMAKE_C_FLAGS="$tsanFlags" -DCMAKE_CXX_FLAGS="$tsanFlags" \
-    -DCMAKE_EXE_LINKER_FLAGS="$tsanFlags" >/dev/null
+    -DCMAKE_EXE_LINKER_FLAGS="$tsanFlags -fuse-ld=lld" >/dev/null
 cmake --build "$root/build-tsan" -j "$(nproc)" --target calvora_thread_tests
 env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$scratchHome" TSAN_OPTIONS=halt_on_error=1 \
     xvfb-run -a -s "-screen 0 2560x1600x24" "$root/build-tsan/tests/threads/calvora_thread_tests" --gtest_brief=1
