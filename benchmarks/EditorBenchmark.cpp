@@ -165,7 +165,7 @@ constexpr int stillReels = 3;
 
 int run (double seconds)
 {
-    double hostWindowMegabytes = 0.0;
+    double hostWindowMegabytes = 0.0, hostWindowCpu = 0.0;
     Display* display = XOpenDisplay (nullptr);
     if (display == nullptr)
     {
@@ -248,12 +248,14 @@ int run (double seconds)
         window.setVisible (true);
         runHostLoop (1000.0);
         const double memoryWithWindow = residentMegabytes();
+        hostWindowCpu = cpuPercent (seconds);
         window.clearContentComponent();
         hostWindowMegabytes = memoryWithWindow - memoryBeforeWindow;
     }
 
     std::cout << "cpu, audio only:                    " << juce::String (idle, 2) << " % of one core\n"
               << "cpu, panel open, nothing moving:    " << juce::String (atRest, 2) << " % (+" << juce::String (atRest - idle, 2) << ": the windows' own timers and the host's polling)\n"
+              << "cpu, host's empty window:           " << juce::String (hostWindowCpu, 2) << " % (+" << juce::String (hostWindowCpu - idle, 2) << ": the host's own share of any open editor)\n"
               << "cpu, panel open at 100 %:           " << juce::String (watching100, 2) << " % (+" << juce::String (watching100 - idle, 2) << ", target +2)\n"
               << "cpu, panel open at 200 %:           " << juce::String (watching200, 2) << " % (+" << juce::String (watching200 - idle, 2) << ", target +4)\n"
               << "memory, first editor (pictures):    +" << juce::String (memoryOne - memoryBefore, 1) << " MB\n"
