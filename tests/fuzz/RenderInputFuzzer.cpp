@@ -31,8 +31,9 @@ void readBothEnds (const juce::File& file)
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    // As calvora-render refuses them: JUCE's readers divide by a frame of less than a byte.
-    if (reader == nullptr || reader->numChannels < 1 || reader->numChannels > 2 || reader->bitsPerSample < 8)
+    // As calvora-render refuses them: JUCE's readers divide by a frame of less than a byte, and
+    // never get through a frame of more than 32 bits a sample.
+    if (reader == nullptr || reader->numChannels < 1 || reader->numChannels > 2 || reader->bitsPerSample < 8 || reader->bitsPerSample > 32)
         return;
     juce::AudioBuffer<float> buffer ((int) reader->numChannels, 4096);
     reader->read (&buffer, 0, 4096, 0, true, reader->numChannels > 1);

@@ -91,6 +91,10 @@ protected:
     // A sample size of 0 bits, which makes a frame of no bytes (found by the input fuzzer).
     static void writeAiffWithNoSampleSize (const juce::File& target) { writeAiffWithHeaderByte (target, 7, 0); }
 
+    // A sample size with its high byte set, a frame larger than JUCE's reader gets through: the
+    // render hung (found by the input fuzzer).
+    static void writeAiffWithHugeSampleSize (const juce::File& target) { writeAiffWithHeaderByte (target, 6, (char) 0xff); }
+
     void writeShortInput() const
     {
         writeWav (file ("in.wav"), 2, 4800, 48000.0, [] (int c, int i)
@@ -108,6 +112,7 @@ TEST_F (RenderCliTest, RejectsBadArgumentsBeforeProcessingAnything)
     file ("state.bin").replaceWithText ("not a state");
     writeAiffWithNegativeLength (file ("negative.aiff"));
     writeAiffWithNoSampleSize (file ("no-bits.aiff"));
+    writeAiffWithHugeSampleSize (file ("huge-bits.aiff"));
 
     const auto in = file ("in.wav").getFullPathName();
     const auto out = file ("out.wav").getFullPathName();
@@ -125,6 +130,7 @@ TEST_F (RenderCliTest, RejectsBadArgumentsBeforeProcessingAnything)
         { { file ("surround.wav").getFullPathName(), out }, "3 channels" },
         { { file ("negative.aiff").getFullPathName(), out }, "its header gives a negative length" },
         { { file ("no-bits.aiff").getFullPathName(), out }, "its header gives 0 bits per sample" },
+        { { file ("huge-bits.aiff").getFullPathName(), out }, "its header gives more than 32 bits per sample" },
         { { in, file ("out.mp3").getFullPathName() }, "must end in .wav or .flac" },
         { { in, in, "--force" }, "is the input file" },
         { { in, file ("existing.wav").getFullPathName() }, "already exists" },
@@ -162,7 +168,7 @@ TEST_F (RenderCliTest, RejectsBadArgumentsBeforeProcessingAnything)
     }
 
     EXPECT_EQ (file ("existing.wav").loadFileAsString(), "keep me");
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 7)
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 8)
         << "nothing half-written left behind";
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, ".*"), 0) << "no temporary files";
 }

@@ -52,9 +52,11 @@ std::unique_ptr<juce::AudioFormatReader> FileRenderer::openInput()
         throw UsageError ("'" + path + "' has " + std::to_string (reader->numChannels) + " channels; only mono and stereo are supported");
     if (reader->lengthInSamples < 0)
         throw UsageError ("cannot read '" + path + "': its header gives a negative length");
-    // Fewer than 8 bits make a frame of no bytes, which JUCE's readers divide by.
-    if (reader->bitsPerSample < 8)
-        throw UsageError ("cannot read '" + path + "': its header gives " + std::to_string (reader->bitsPerSample) + " bits per sample");
+    // Fewer than 8 bits make a frame of no bytes, which JUCE's readers divide by; more than 32
+    // make a frame larger than the buffer JUCE's AIFF reader reads through, and it never advances.
+    if (reader->bitsPerSample < 8 || reader->bitsPerSample > 32)
+        throw UsageError ("cannot read '" + path + "': its header gives "
+                          + (reader->bitsPerSample > 32 ? std::string ("more than 32") : std::to_string (reader->bitsPerSample)) + " bits per sample");
     if (!(reader->sampleRate >= 8000.0 && reader->sampleRate <= 768000.0))
         throw UsageError ("'" + path + "' has an unsupported sample rate");
 
