@@ -1,6 +1,5 @@
 #include "BaseProcessor.h"
 
-#include "Utf8.h"
 #include "XmlText.h"
 
 #include "dsp/SampleRate.h"
@@ -234,9 +233,7 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (sizeInBytes > 8)
     {
         const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-        const auto* text = static_cast<const char*> (data) + 8;
-        const auto textSize = (size_t) std::min (sizeInBytes - 8, length);
-        if (length > 0 && (!isWellFormedUtf8 (text, textSize) || hasInstructionInsideElement (text, textSize)))
+        if (length > 0 && !isReadableXmlText (static_cast<const char*> (data) + 8, (size_t) std::min (sizeInBytes - 8, length)))
             return;
     }
 

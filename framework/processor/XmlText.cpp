@@ -1,5 +1,7 @@
 #include "XmlText.h"
 
+#include "Utf8.h"
+
 #include <cstring>
 
 namespace VNT
@@ -19,5 +21,10 @@ bool hasInstructionInsideElement (const char* text, std::size_t size) noexcept
         if (text[i] == '<' && text[i + 1] == '?')
             return true;
     return false;
+}
+
+bool isReadableXmlText (const char* text, std::size_t size) noexcept
+{
+    return isWellFormedUtf8 (text, size) && !hasInstructionInsideElement (text, size);
 }
 } // namespace VNT

@@ -10,4 +10,8 @@ namespace VNT
 // moving on: it never returns. Instructions before the first element (the XML declaration) are
 // read as they should be.
 bool hasInstructionInsideElement (const char* text, std::size_t size) noexcept;
+
+// Whether JUCE's XML reader can be handed the text: well-formed UTF-8 with no instruction inside
+// an element. Text that fails is treated as unreadable, like text that does not parse.
+bool isReadableXmlText (const char* text, std::size_t size) noexcept;
 } // namespace VNT

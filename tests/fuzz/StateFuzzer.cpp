@@ -1,6 +1,5 @@
 #include "CalvoraProcessor.h"
 #include "FuzzCheck.h"
-#include "processor/Utf8.h"
 #include "processor/XmlText.h"
 
 #include <cmath>
@@ -11,8 +10,9 @@
 // setStateInformation with any bytes: no crash and no read outside the data; a blob that the
 // state format ignores (too short, another magic number, a length of zero or less, text that is
 // not UTF-8 or not XML, an instruction inside an element, an element naming an attribute twice,
-// another root tag) leaves the saved state byte for byte as it was; any other leaves every parameter inside its range, and what the processor
-// then saves restores into a new instance as the same values.
+// another root tag) leaves the saved state byte for byte as it was; any other leaves every
+// parameter inside its range, and what the processor then saves restores into a new instance as
+// the same values.
 
 namespace
 {
@@ -49,8 +49,7 @@ bool ignoredByTheFormat (const std::uint8_t* data, std::size_t size)
     if (juce::ByteOrder::swapIfBigEndian (magic) != 0x21324356u || juce::ByteOrder::swapIfBigEndian (length) <= 0)
         return true;
     const auto textLength = std::min<std::size_t> (size - 8, (std::size_t) juce::ByteOrder::swapIfBigEndian (length));
-    const auto* text = reinterpret_cast<const char*> (data) + 8;
-    if (!VNT::isWellFormedUtf8 (text, textLength) || VNT::hasInstructionInsideElement (text, textLength))
+    if (!VNT::isReadableXmlText (reinterpret_cast<const char*> (data) + 8, textLength))
         return true;
     const auto xml = juce::AudioProcessor::getXmlFromBinary (data, (int) size);
     return xml == nullptr || repeatsAnAttribute (*xml) || !xml->getTagName().equalsIgnoreCase ("OK");
