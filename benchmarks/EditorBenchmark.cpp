@@ -1,3 +1,5 @@
+#include "ScratchHome.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <X11/Xlib.h>
@@ -9,14 +11,11 @@
 // What the front panel costs a host: the built VST3 loaded through JUCE's hosting, audio running
 // at 48 kHz on its own thread, the editor opened in a window under the host's message loop.
 //     calvora_editor_benchmark [SECONDS_PER_CPU_FIGURE]
-// Run under Xvfb with HOME at a scratch folder: it writes the plug-in's settings file there.
+// Run under Xvfb. The plug-in keeps its settings file in a scratch home of the benchmark's own.
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
-
 } // namespace
 
 namespace juce::detail
@@ -273,8 +272,7 @@ int run (double seconds)
 
 int main (int argc, char* argv[])
 {
-    XInitThreads();
-    XSetErrorHandler (ignoreXError);
+    const VNT::Testing::ScratchHome home;
     const juce::ScopedJuceInitialiser_GUI juce;
     return run (argc > 1 ? juce::jmax (1.0, juce::String (argv[1]).getDoubleValue()) : 10.0);
 }

@@ -28,6 +28,13 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize
     target_compile_options(vnt_juce PRIVATE -fno-sanitize=shift-base)
 endif()
 
+# The sanitizer trees compile JUCE's assertions in (logged, not only in debug builds); the test
+# main turns every assertion into a failure of the test that hit it.
+option(CALVORA_JUCE_ASSERTIONS "Compile JUCE's assertions in and log them" OFF)
+if(CALVORA_JUCE_ASSERTIONS)
+    target_compile_definitions(vnt_juce PUBLIC JUCE_LOG_ASSERTIONS=1)
+endif()
+
 # Extra options for JUCE's own sources only. The sanitizer trees compile JUCE without optimisation
 # (and build a configuration that adds no -O3 of JUCE's own after it): with the sanitizers on, that
 # takes two thirds off the build of each module, and the tests spend little time inside JUCE.

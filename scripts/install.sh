@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the plug-ins and installs them into the user's plug-in folders.
+# Builds what it installs (the three plug-in formats and calvora-render, nothing else), installs
+# the plug-ins into the user's plug-in folders and renders the demo.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" Calvora_VST3 Calvora_LV2 Calvora_Standalone calvora-render
 
 artefacts="$root/build/product/Calvora_artefacts/Release"
 install_bundle() {

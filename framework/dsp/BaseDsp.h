@@ -5,18 +5,13 @@
 
 namespace VNT
 {
-class BaseProcessor;
-
 // The engine behind a processor. The processor forwards preparation, parameter changes and
 // audio blocks to it, all on the audio thread (or while the host holds processing stopped);
 // the editor polls the meters from the message thread.
 class BaseDsp
 {
 public:
-    explicit BaseDsp (BaseProcessor* owner)
-        : processor (owner)
-    {
-    }
+    BaseDsp() = default;
     virtual ~BaseDsp() = default;
 
     virtual void prepareToPlay (double newSampleRate, int newBlockSize, int newNumInputs, int newNumOutputs) = 0;
@@ -59,7 +54,6 @@ public:
     double sampleRate = 0.0;
     int numInputs = 0;
     int numOutputs = 0;
-    BaseProcessor* processor; // not owned; null for an engine run on its own
 
     // The channels the arrays of the block being processed hold: set by processBlock() and
     // processBlockBypassed() for their one block, no limit otherwise. An engine processes at most

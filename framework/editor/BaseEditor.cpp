@@ -63,9 +63,6 @@ BaseEditor::~BaseEditor()
 {
     openEditors.removeFirstMatchingValue (this);
     stopTimer();
-    for (auto* meter : meters)
-        delete meter;
-    meters.clear();
 }
 
 //==============================================================================
@@ -77,38 +74,45 @@ juce::String BaseEditor::parameterIdAt (int parameterIndex) const
 // Shown on top of what is there, owned, named after its parameter and bound to it; an index that
 // names no parameter leaves the control unbound.
 template <typename Attachment, typename Control>
-void BaseEditor::registerControl (Control* control, int parameterIndex, juce::OwnedArray<Control>& controls, juce::OwnedArray<Attachment>& attachments)
+Control& BaseEditor::registerControl (std::unique_ptr<Control> control, int parameterIndex, juce::OwnedArray<Control>& controls, juce::OwnedArray<Attachment>& attachments)
 {
-    addAndMakeVisible (control);
-    controls.add (control);
+    auto& added = *controls.add (control.release());
+    addAndMakeVisible (added);
     const auto id = parameterIdAt (parameterIndex);
-    control->setComponentID (id);
-    attachments.add (new Attachment (baseProcessor.parameterState, id, *control));
+    added.setComponentID (id);
+    attachments.add (new Attachment (baseProcessor.parameterState, id, added));
+    return added;
 }
 
-void BaseEditor::addKnob (Knob* knob, int parameterIndex)
+Knob& BaseEditor::addKnob (std::unique_ptr<Knob> knob, int parameterIndex)
 {
-    registerControl (knob, parameterIndex, knobs, knobAttachments);
+    return registerControl (std::move (knob), parameterIndex, knobs, knobAttachments);
 }
 
-void BaseEditor::addToggle (Toggle* toggle, int parameterIndex)
+Toggle& BaseEditor::addToggle (std::unique_ptr<Toggle> toggle, int parameterIndex)
 {
-    registerControl (toggle, parameterIndex, toggles, toggleAttachments);
+    return registerControl (std::move (toggle), parameterIndex, toggles, toggleAttachments);
 }
 
-void BaseEditor::addThreeWaySwitch (ThreeWaySwitch* threeWaySwitch, int parameterIndex)
+ThreeWaySwitch& BaseEditor::addThreeWaySwitch (std::unique_ptr<ThreeWaySwitch> threeWaySwitch, int parameterIndex)
 {
-    registerControl (threeWaySwitch, parameterIndex, threeWaySwitches, threeWaySwitchAttachments);
+    return registerControl (std::move (threeWaySwitch), parameterIndex, threeWaySwitches, threeWaySwitchAttachments);
 }
 
-void BaseEditor::addMeter (Meter* meter, int meterIndex)
+Meter& BaseEditor::addMeter (std::unique_ptr<Meter> meter, int meterIndex)
 {
-    addAndMakeVisible (meter);
-    if (auto* previous = meters[meterIndex]; previous != nullptr && previous != meter)
-        delete previous;
-    meters.set (meterIndex, meter);
+    auto& slot = meters[meterIndex];
+    slot = std::move (meter);
+    addAndMakeVisible (*slot);
     if (!isTimerRunning())
         startTimer (41);
+    return *slot;
+}
+
+Meter* BaseEditor::getMeter (int meterIndex) const
+{
+    const auto found = meters.find (meterIndex);
+    return found != meters.end() ? found->second.get() : nullptr;
 }
 
 void BaseEditor::addParameterChangedCallback (int parameterIndex, std::function<void (float)> callback)
@@ -122,6 +126,13 @@ void BaseEditor::addParameterChangedCallback (int parameterIndex, std::function<
 }
 
 //==============================================================================
+juce::PopupMenu::Options BaseEditor::popupMenuOptions()
+{
+    // The editor as target gives the menu the editor's scale; the area puts it at the mouse.
+    const auto mouse = juce::Desktop::getMousePosition();
+    return juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea ({ mouse.x, mouse.y, 1, 1 });
+}
+
 void BaseEditor::mouseUp (const juce::MouseEvent& e)
 {
     if (e.mods.isRightButtonDown())
@@ -157,8 +168,8 @@ int BaseEditor::getControlParameterIndex (juce::Component& component)
 
 void BaseEditor::timerCallback()
 {
-    for (juce::HashMap<int, Meter*>::Iterator entry (meters); entry.next();)
-        entry.getValue()->setValue (baseProcessor.dsp != nullptr ? baseProcessor.dsp->getMeterValue (entry.getKey()) : 0.0);
+    for (auto& [index, meter] : meters)
+        meter->setValue (baseProcessor.dsp != nullptr ? baseProcessor.dsp->getMeterValue (index) : 0.0);
 }
 
 //==============================================================================

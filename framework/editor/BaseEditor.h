@@ -14,6 +14,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace VNT
 {
@@ -23,15 +25,20 @@ namespace VNT
 class BaseEditor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
+    static constexpr int barHeight = 29;
+
     // `productResources` finds the product's embedded pictures ("Background_png", "About_png"
     // and the controls' strips). The processor must outlive the editor.
     BaseEditor (BaseProcessor& processor, ResourceLookup productResources);
     ~BaseEditor() override;
 
-    void addKnob (Knob* knob, int parameterIndex);
-    void addToggle (Toggle* toggle, int parameterIndex);
-    void addThreeWaySwitch (ThreeWaySwitch* threeWaySwitch, int parameterIndex);
-    void addMeter (Meter* meter, int meterIndex);
+    // The registry owns what it is given, shows it on top of what is there and binds it to the
+    // parameter at `parameterIndex` (an index that names no parameter leaves it unbound).
+    Knob& addKnob (std::unique_ptr<Knob> knob, int parameterIndex);
+    Toggle& addToggle (std::unique_ptr<Toggle> toggle, int parameterIndex);
+    ThreeWaySwitch& addThreeWaySwitch (std::unique_ptr<ThreeWaySwitch> threeWaySwitch, int parameterIndex);
+    // The meter shows the engine's meter `meterIndex`; a second meter for an index replaces the first.
+    Meter& addMeter (std::unique_ptr<Meter> meter, int meterIndex);
     void addParameterChangedCallback (int parameterIndex, std::function<void (float)> callback);
 
     void mouseUp (const juce::MouseEvent& e) override;
@@ -46,12 +53,39 @@ public:
     static void setInterfaceScale (float scale);
     static float getInterfaceScale() noexcept;
 
+    // Where a pop-up menu of this editor opens: at the mouse, drawn at the editor's scale.
+    juce::PopupMenu::Options popupMenuOptions();
+
     // Opens a web address; replaceable so that tests need no browser.
     static std::function<void (const juce::URL&)> openUrl;
 
-    // Public, as the processor's are: the product editor, the menu and the tests work with them.
+    BaseProcessor& getProcessor() const noexcept { return baseProcessor; }
+    Menu& getMenu() noexcept { return menu; }
+    About& getAbout() noexcept { return about; }
+    PictureComponent& getBackground() noexcept { return background; }
+    juce::Button& getSettingsButton() noexcept { return settingsButton; }
+    juce::Button& getBannerButton() noexcept { return bannerButton; }
+    juce::Button& getAboutButton() noexcept { return aboutButton; }
+    const juce::OwnedArray<Knob>& getKnobs() const noexcept { return knobs; }
+    const juce::OwnedArray<Toggle>& getToggles() const noexcept { return toggles; }
+    const juce::OwnedArray<ThreeWaySwitch>& getThreeWaySwitches() const noexcept { return threeWaySwitches; }
+    // The meter shown for the engine's meter `meterIndex`, or null.
+    Meter* getMeter (int meterIndex) const;
+    int getNumMeters() const noexcept { return (int) meters.size(); }
+
+protected:
+    // The panel's size in editor pixels, bar included; the product editor changes the height for
+    // its compact view.
+    void setPanelHeight (int height) noexcept { editorHeight = height; }
+    int getPanelWidth() const noexcept { return editorWidth; }
+
+private:
+    void applyScale();
+    juce::String parameterIdAt (int parameterIndex) const;
+    template <typename Attachment, typename Control>
+    Control& registerControl (std::unique_ptr<Control> control, int parameterIndex, juce::OwnedArray<Control>& controls, juce::OwnedArray<Attachment>& attachments);
+
     BaseProcessor& baseProcessor;
-    int barHeight = 29;
     Menu menu;
     int editorWidth = 0, editorHeight = 0;
     PictureComponent background;
@@ -59,20 +93,15 @@ public:
     TransparentButton aboutButton;
     ImageButton bannerButton;
     About about;
+    // Controls before their attachments, so an attachment never outlives its control.
     juce::OwnedArray<Knob> knobs;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> knobAttachments;
     juce::OwnedArray<Toggle> toggles;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> toggleAttachments;
-    juce::HashMap<int, Meter*> meters;
     juce::OwnedArray<ThreeWaySwitch> threeWaySwitches;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> threeWaySwitchAttachments;
+    std::map<int, std::unique_ptr<Meter>> meters;
     juce::OwnedArray<juce::ParameterAttachment> parameterCallbacks;
-
-private:
-    void applyScale();
-    juce::String parameterIdAt (int parameterIndex) const;
-    template <typename Attachment, typename Control>
-    void registerControl (Control* control, int parameterIndex, juce::OwnedArray<Control>& controls, juce::OwnedArray<Attachment>& attachments);
 
     float hostScale = 1.0f;
     float appliedScale = 1.0f;

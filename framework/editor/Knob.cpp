@@ -5,17 +5,13 @@
 
 namespace VNT
 {
-Knob::Knob (juce::String imageName, int, juce::Rectangle<int> centreAndSize, bool)
+Knob::Knob (const juce::String& imageName, juce::Rectangle<int> bounds)
     : juce::Slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox)
-    , area (centreAndSize.getX() - centreAndSize.getWidth() / 2,
-            centreAndSize.getY() - centreAndSize.getHeight() / 2,
-            centreAndSize.getWidth(),
-            centreAndSize.getHeight())
     , image (Pictures::get (imageName))
 {
     frameWidth = image.getWidth();
     frameHeight = image.getHeight() / numFrames;
-    setBounds (area);
+    setBounds (bounds);
 }
 
 Knob::~Knob() = default;
@@ -41,18 +37,6 @@ int Knob::getFrameIndex() const noexcept
 
 void Knob::paint (juce::Graphics& g)
 {
-    drawFrame (g, image, frameWidth, frameHeight, getFrameIndex(), 0, { 0, 0, area.getWidth(), area.getHeight() });
-}
-
-double Knob::snapValue (double value, juce::Slider::DragMode)
-{
-    if (snapEnabled == 0)
-        return value;
-
-    for (size_t i = 0; i < snapThresholds.size(); ++i)
-        if (snapThresholds[i] >= value)
-            return i < snapValues.size() ? snapValues[i] : 0.0;
-
-    return 1.0;
+    drawFrame (g, image, frameWidth, frameHeight, getFrameIndex(), 0, getLocalBounds());
 }
 } // namespace VNT

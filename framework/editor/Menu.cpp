@@ -53,21 +53,14 @@ namespace
 
 Menu::Menu (BaseEditor& owner)
     : editor (owner)
-    , settingsFile (defaultSettingsFile())
+    , settings (UserSettings::forDefaultFile())
 {
 }
 
 Menu::~Menu() = default;
 
-juce::File Menu::defaultSettingsFile()
-{
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile (VNT_VENDOR_FOLDER)
-        .getChildFile ("settings.json");
-}
-
 //==============================================================================
-void Menu::show()
+juce::PopupMenu Menu::createMenu() const
 {
     juce::PopupMenu knobModeMenu;
     knobModeMenu.addItem (knobLinear, "Linear", true, knobMode == knobLinear);
@@ -93,14 +86,18 @@ void Menu::show()
     menu.addSeparator();
     menu.addItem (showInformation, "Plugin/DAW Info...");
     menu.addItem (savePresetFile, "Save Preset...");
+    return menu;
+}
 
-    // The editor may be closed while its menu is open.
-    menu.showMenuAsync (juce::PopupMenu::Options(),
-                        [safeEditor = juce::Component::SafePointer<BaseEditor> (&editor)] (int result)
-                        {
-                            if (safeEditor != nullptr)
-                                safeEditor->menu.handleResult (result);
-                        });
+void Menu::show()
+{
+    // Shown at the editor's own scale; the editor may be closed while its menu is open.
+    createMenu().showMenuAsync (editor.popupMenuOptions(),
+                                [safeEditor = juce::Component::SafePointer<BaseEditor> (&editor)] (int result)
+                                {
+                                    if (safeEditor != nullptr)
+                                        safeEditor->getMenu().handleResult (result);
+                                });
 }
 
 void Menu::handleResult (int result)
@@ -134,7 +131,7 @@ void Menu::handleResult (int result)
             openTheManual();
             break;
         case showAbout:
-            editor.about.toFront (true);
+            editor.getAbout().toFront (true);
             break;
         case showInformation:
             showInformationBox();
@@ -153,11 +150,11 @@ void Menu::setKnobMode (MenuChoice choice)
     knobMode = choice;
     const auto style = choice == knobCircular ? juce::Slider::Rotary : juce::Slider::RotaryHorizontalVerticalDrag;
     if (choice == knobLinear || choice == knobCircular)
-        for (auto* knob : editor.knobs)
+        for (auto* knob : editor.getKnobs())
             if (knob->getSliderStyle() != juce::Slider::LinearVertical && knob->getSliderStyle() != style)
                 knob->setSliderStyle (style);
 
-    settings->setProperty ("knob_mode", choice == knobCircular ? "circular" : "linear");
+    settings->set (UserSettings::knobMode, choice == knobCircular ? "circular" : "linear");
 }
 
 void Menu::setKnobSensitivity (MenuChoice choice)
@@ -165,11 +162,11 @@ void Menu::setKnobSensitivity (MenuChoice choice)
     knobSensitivity = choice;
     const int pixels = choice == sensitivityLow ? 370 : choice == sensitivityMedium ? 290
                                                                                     : 215;
-    for (auto* knob : editor.knobs)
+    for (auto* knob : editor.getKnobs())
         knob->setMouseDragSensitivity (pixels);
 
-    settings->setProperty ("knob_sensitivity", choice == sensitivityLow ? "low" : choice == sensitivityMedium ? "medium"
-                                                                                                              : "normal");
+    settings->set (UserSettings::knobSensitivity, choice == sensitivityLow ? "low" : choice == sensitivityMedium ? "medium"
+                                                                                                                 : "normal");
 }
 
 void Menu::setUiSize (MenuChoice choice)
@@ -177,49 +174,13 @@ void Menu::setUiSize (MenuChoice choice)
     uiSize = choice;
     const auto& size = sizeChoice (choice);
     BaseEditor::setInterfaceScale (size.scale);
-    settings->setProperty ("gui_size", size.settingsText);
-}
-
-juce::Result Menu::saveSettings()
-{
-    const auto folder = settingsFile.getParentDirectory();
-    if (!folder.isDirectory())
-    {
-        if (folder.existsAsFile())
-            folder.deleteFile();
-        if (const auto created = folder.createDirectory(); created.failed())
-            return created;
-    }
-
-    const juce::TemporaryFile temporary (settingsFile, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile(), 32768);
-        if (out.failedToOpen())
-            return juce::Result::fail ("cannot write " + temporary.getFile().getFullPathName() + ": " + out.getStatus().getErrorMessage());
-        out << juce::JSON::toString (juce::var (settings.get()));
-        out.flush();
-        if (out.getStatus().failed())
-            return out.getStatus();
-    }
-
-    if (!temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("cannot replace " + settingsFile.getFullPathName());
-    return juce::Result::ok();
-}
-
-juce::var Menu::readSettingsFile (const juce::File& file)
-{
-    if (!file.existsAsFile())
-        return {};
-
-    const auto parsed = juce::JSON::parse (file.loadFileAsString());
-    return parsed.isObject() ? parsed : juce::var();
+    settings->set (UserSettings::guiSize, size.settingsText);
 }
 
 //==============================================================================
 void Menu::openTheManual()
 {
-    const auto& name = editor.baseProcessor.product.name;
+    const auto& name = editor.getProcessor().product.name;
     const auto manual = juce::File::getSpecialLocation (juce::File::globalApplicationsDirectory)
                             .getChildFile (VNT_VENDOR_NAME)
                             .getChildFile ("Manuals")
@@ -232,7 +193,7 @@ void Menu::openTheManual()
 
 juce::String Menu::getInformationText() const
 {
-    const auto& processor = editor.baseProcessor;
+    const auto& processor = editor.getProcessor();
     const auto wrapper = processor.wrapperType == juce::AudioProcessor::wrapperType_Undefined
                              ? juce::String()
                              : juce::String (juce::AudioProcessor::getWrapperTypeDescription (processor.wrapperType));
@@ -252,7 +213,7 @@ void Menu::showInformationBox()
 {
     const auto options = juce::MessageBoxOptions()
                              .withIconType (juce::MessageBoxIconType::NoIcon)
-                             .withTitle (editor.baseProcessor.product.name)
+                             .withTitle (editor.getProcessor().product.name)
                              .withMessage (getInformationText())
                              .withButton ("OK")
                              .withAssociatedComponent (&editor);
@@ -262,19 +223,19 @@ void Menu::showInformationBox()
 //==============================================================================
 juce::String Menu::getPresetText() const
 {
-    const auto& processor = editor.baseProcessor;
+    const auto& processor = editor.getProcessor();
     juce::String text = "Preset for " + processor.product.name + "\n\n";
 
-    for (auto* knob : editor.knobs)
+    for (auto* knob : editor.getKnobs())
         text << knob->getComponentID() << ": " << knobValueText (knob->getValue()) << "\n";
 
-    for (auto* toggle : editor.toggles)
+    for (auto* toggle : editor.getToggles())
     {
         const int state = toggle->getToggleState() ? 1 : 0;
         text << toggle->getComponentID() << ": " << state << " " << choiceText (processor, toggle->getComponentID(), state) << "\n";
     }
 
-    for (auto* threeWaySwitch : editor.threeWaySwitches)
+    for (auto* threeWaySwitch : editor.getThreeWaySwitches())
     {
         const int position = (int) threeWaySwitch->getValue();
         text << threeWaySwitch->getComponentID() << ": " << position << " " << choiceText (processor, threeWaySwitch->getComponentID(), position) << "\n";
@@ -314,7 +275,7 @@ void Menu::savePreset()
                               if (safeEditor == nullptr || file == juce::File())
                                   return;
 
-                              if (const auto written = safeEditor->menu.writePresetFile (file); written.failed())
+                              if (const auto written = safeEditor->getMenu().writePresetFile (file); written.failed())
                                   juce::AlertWindow::showAsync (juce::MessageBoxOptions()
                                                                     .withIconType (juce::MessageBoxIconType::WarningIcon)
                                                                     .withTitle ("Save Preset...")

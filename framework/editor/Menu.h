@@ -1,13 +1,15 @@
 #pragma once
 
+#include "UserSettings.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace VNT
 {
 class BaseEditor;
 
-// The editor's settings menu and the keeper of the user settings (a JSON file shared by every
-// instance). Message thread only.
+// The editor's settings menu and the keeper of the editor's user settings (the process's one store
+// of the JSON file shared by every instance). Message thread only.
 class Menu
 {
 public:
@@ -42,9 +44,9 @@ public:
     void setKnobMode (MenuChoice choice);
     void setKnobSensitivity (MenuChoice choice);
     void setUiSize (MenuChoice choice);
-    // Writes the settings object to the settings file. The old file is replaced only by a
-    // completely written new one; on failure it stays as it was.
-    juce::Result saveSettings();
+    // Writes the settings to the settings file (see UserSettings::save).
+    juce::Result saveSettings() { return settings->save(); }
+    UserSettings& getSettings() noexcept { return *settings; }
 
     // The text of the information box.
     juce::String getInformationText() const;
@@ -55,22 +57,22 @@ public:
     // Asks for a file and writes the preset text to it; a failure is shown in a message box.
     void savePreset();
 
-    BaseEditor& editor;
-    MenuChoice knobMode{};
-    MenuChoice knobSensitivity{};
-    MenuChoice uiSize{};
-    juce::DynamicObject::Ptr settings{ new juce::DynamicObject() };
-    juce::File settingsFile;
+    MenuChoice getKnobMode() const noexcept { return knobMode; }
+    MenuChoice getKnobSensitivity() const noexcept { return knobSensitivity; }
+    MenuChoice getUiSize() const noexcept { return uiSize; }
 
-    // The user settings as they are on disk: an object, or void when the file is missing,
-    // unreadable or holds no JSON object.
-    static juce::var readSettingsFile (const juce::File& file);
-    static juce::File defaultSettingsFile();
+    // The menus as `show` builds them, for the tests.
+    juce::PopupMenu createMenu() const;
 
 private:
     void openTheManual();
     void showInformationBox();
 
+    BaseEditor& editor;
+    MenuChoice knobMode{};
+    MenuChoice knobSensitivity{};
+    MenuChoice uiSize{};
+    UserSettings::Ptr settings;
     std::unique_ptr<juce::FileChooser> chooser;
 
     JUCE_DECLARE_NON_COPYABLE (Menu)

@@ -23,16 +23,24 @@ bool Meter::looksDifferentFrom (double previous) const
     return !juce::exactlyEqual (previous, value);
 }
 
-ImageMeter::ImageMeter (const juce::String& imageName, int, juce::Rectangle<int> bounds)
+ImageMeter::ImageMeter (const juce::String& imageName, juce::Point<int> topLeft)
     : image (Pictures::get (imageName))
 {
-    setBounds (bounds.getX(), bounds.getY(), 135, 70);
-    value = 0.0;
+    setBounds (topLeft.x, topLeft.y, 135, 70);
     frameWidth = image.getWidth();
     frameHeight = image.getHeight() / numFrames;
 }
 
 ImageMeter::~ImageMeter() = default;
+
+void ImageMeter::setInverted (bool shouldBeInverted)
+{
+    if (shouldBeInverted != inverted)
+    {
+        inverted = shouldBeInverted;
+        repaint();
+    }
+}
 
 int ImageMeter::frameFor (double v) const noexcept
 {

@@ -5,7 +5,7 @@
 
 namespace VNT
 {
-ThreeWaySwitch::ThreeWaySwitch (juce::String imageName, juce::Rectangle<int> bounds)
+ThreeWaySwitch::ThreeWaySwitch (const juce::String& imageName, juce::Rectangle<int> bounds)
     : juce::Slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox)
     , image (Pictures::get (imageName))
 {
@@ -23,6 +23,24 @@ void ThreeWaySwitch::setNumFrames (int n)
     {
         numFrames = n;
         frameHeight = image.getHeight() / n;
+    }
+}
+
+void ThreeWaySwitch::setNumPositions (int n)
+{
+    if (n != numPositions && n > 0)
+    {
+        numPositions = n;
+        repaint();
+    }
+}
+
+void ThreeWaySwitch::setInverted (bool shouldBeInverted)
+{
+    if (shouldBeInverted != inverted)
+    {
+        inverted = shouldBeInverted;
+        repaint();
     }
 }
 

@@ -9,22 +9,25 @@ namespace VNT
 class ThreeWaySwitch : public juce::Slider
 {
 public:
-    ThreeWaySwitch (juce::String imageName, juce::Rectangle<int> bounds);
+    ThreeWaySwitch (const juce::String& imageName, juce::Rectangle<int> bounds);
     ~ThreeWaySwitch() override;
 
     void paint (juce::Graphics& g) override;
 
     void setNumFrames (int n);
+    void setNumPositions (int n);
+    void setInverted (bool shouldBeInverted);
     int getFrameIndex() const noexcept;
+    juce::Point<int> getFrameSize() const noexcept { return { frameWidth, frameHeight }; }
 
+private:
+    juce::Image image;
     bool inverted = true;
     int numPositions = 3;
-    juce::Image image;
     int frameWidth = 0;
     int frameHeight = 0;
     int numFrames = 3;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThreeWaySwitch)
 };
 } // namespace VNT

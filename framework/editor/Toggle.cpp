@@ -5,7 +5,7 @@
 
 namespace VNT
 {
-Toggle::Toggle (const juce::String& imageName, juce::Rectangle<int> bounds, bool)
+Toggle::Toggle (const juce::String& imageName, juce::Rectangle<int> bounds)
     : image (Pictures::get (imageName))
 {
     frameWidth = image.getWidth() / numColumns;
@@ -22,6 +22,15 @@ void Toggle::mouseDoubleClick (const juce::MouseEvent& e)
         onDoubleClick();
     // The second press of a double click is a press like any other.
     juce::Button::mouseDown (e);
+}
+
+void Toggle::setInverted (bool shouldBeInverted)
+{
+    if (shouldBeInverted != inverted)
+    {
+        inverted = shouldBeInverted;
+        repaint();
+    }
 }
 
 void Toggle::setNumColumns (int n)

@@ -7,30 +7,32 @@
 namespace VNT
 {
 // A two-state switch drawn from a film strip of two frames per column: the upper frame means
-// "on" unless `inverted`.
+// "on" unless inverted.
 class Toggle : public juce::ToggleButton
 {
 public:
-    // The bool is kept for the framework's other products; nothing here depends on it.
-    Toggle (const juce::String& imageName, juce::Rectangle<int> bounds, bool);
+    Toggle (const juce::String& imageName, juce::Rectangle<int> bounds);
     ~Toggle() override;
 
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
 
+    void setInverted (bool shouldBeInverted);
     void setNumColumns (int n);
     void setColumn (int c);
     int getFrameIndex() const noexcept;
+    juce::Point<int> getFrameSize() const noexcept { return { frameWidth, frameHeight }; }
 
-    bool inverted = false;
     std::function<void()> onDoubleClick;
+
+private:
     juce::Image image;
+    bool inverted = false;
     int frameWidth = 0;
     int frameHeight = 0;
     int numColumns = 1;
     int column = 0;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Toggle)
 };
 } // namespace VNT

@@ -35,13 +35,14 @@ void ParameterLink::parameterChanged (const juce::String& parameterID, float new
     const float n = changed->convertTo0to1 (newValue);
     const int slot = isFirst ? 0 : 1;
 
-    if (updating.load (std::memory_order_relaxed) || !active.load (std::memory_order_relaxed))
+    // Only one movement at a time passes on: the change this link makes to the other parameter
+    // comes back here, and so may a change from another thread.
+    bool idle = false;
+    if (!active.load (std::memory_order_relaxed) || !updating.compare_exchange_strong (idle, true, std::memory_order_acquire))
     {
         lastValues[slot] = n;
         return;
     }
-
-    updating.store (true, std::memory_order_relaxed);
 
     const float prev = lastValues[slot];
     const float cur = other->getValue();
@@ -65,5 +66,5 @@ void ParameterLink::parameterChanged (const juce::String& parameterID, float new
     other->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, w));
     other->endChangeGesture();
 
-    updating.store (false, std::memory_order_relaxed);
+    updating.store (false, std::memory_order_release);
 }

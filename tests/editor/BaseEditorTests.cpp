@@ -24,7 +24,7 @@ namespace
         void SetUp() override
         {
             editor = std::make_unique<TestEditor> (processor);
-            ASSERT_TRUE (editor->menu.settingsFile.isAChildOf (home.folder));
+            ASSERT_TRUE (editor->getMenu().getSettings().getFile().isAChildOf (home.folder));
         }
 
         void TearDown() override { editor.reset(); }
@@ -46,31 +46,31 @@ namespace
 TEST_F (BaseEditorTest, WindowIsThePanelPictureAndTheBar)
 {
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 980, 629));
-    EXPECT_EQ (editor->background.getBounds(), juce::Rectangle<int> (0, 0, 980, 600));
-    EXPECT_EQ (editor->bannerButton.getBounds(), juce::Rectangle<int> (2, 602, 171, 27));
-    EXPECT_EQ (editor->settingsButton.getBounds(), juce::Rectangle<int> (934, 601, 23, 27));
-    EXPECT_EQ (editor->about.getBounds(), juce::Rectangle<int> (0, 0, 980, 600));
-    EXPECT_EQ (editor->aboutButton.getBounds(), juce::Rectangle<int> (115, 105, 75, 75));
-    EXPECT_EQ (editor->aboutButton.getName(), "TransparentButton");
+    EXPECT_EQ (editor->getBackground().getBounds(), juce::Rectangle<int> (0, 0, 980, 600));
+    EXPECT_EQ (editor->getBannerButton().getBounds(), juce::Rectangle<int> (2, 602, 171, 27));
+    EXPECT_EQ (editor->getSettingsButton().getBounds(), juce::Rectangle<int> (934, 601, 23, 27));
+    EXPECT_EQ (editor->getAbout().getBounds(), juce::Rectangle<int> (0, 0, 980, 600));
+    EXPECT_EQ (editor->getAboutButton().getBounds(), juce::Rectangle<int> (115, 105, 75, 75));
+    EXPECT_EQ (editor->getAboutButton().getName(), "TransparentButton");
     EXPECT_TRUE (editor->isOpaque());
 
     // The About panel is hidden at the back; the bar's buttons lie above the picture.
-    EXPECT_EQ (childIndex (editor->about), 0);
-    EXPECT_EQ (childIndex (editor->background), 1);
-    EXPECT_LT (childIndex (editor->background), childIndex (editor->bannerButton));
-    EXPECT_LT (childIndex (editor->bannerButton), childIndex (editor->settingsButton));
-    EXPECT_LT (childIndex (editor->settingsButton), childIndex (editor->aboutButton));
-    EXPECT_LT (childIndex (editor->aboutButton), childIndex (*editor->recLevel));
+    EXPECT_EQ (childIndex (editor->getAbout()), 0);
+    EXPECT_EQ (childIndex (editor->getBackground()), 1);
+    EXPECT_LT (childIndex (editor->getBackground()), childIndex (editor->getBannerButton()));
+    EXPECT_LT (childIndex (editor->getBannerButton()), childIndex (editor->getSettingsButton()));
+    EXPECT_LT (childIndex (editor->getSettingsButton()), childIndex (editor->getAboutButton()));
+    EXPECT_LT (childIndex (editor->getAboutButton()), childIndex (*editor->recLevel));
 }
 
 TEST_F (BaseEditorTest, ANewHeightMovesTheBarToTheNewBottomEdge)
 {
-    editor->editorHeight = 331;
+    editor->setPanelHeight (331);
     editor->resized();
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 980, 331));
-    EXPECT_EQ (editor->bannerButton.getBounds(), juce::Rectangle<int> (2, 304, 171, 27));
-    EXPECT_EQ (editor->settingsButton.getBounds(), juce::Rectangle<int> (934, 303, 23, 27));
-    EXPECT_EQ (editor->background.getBounds(), juce::Rectangle<int> (0, 0, 980, 302));
+    EXPECT_EQ (editor->getBannerButton().getBounds(), juce::Rectangle<int> (2, 304, 171, 27));
+    EXPECT_EQ (editor->getSettingsButton().getBounds(), juce::Rectangle<int> (934, 303, 23, 27));
+    EXPECT_EQ (editor->getBackground().getBounds(), juce::Rectangle<int> (0, 0, 980, 302));
 }
 
 TEST_F (BaseEditorTest, RegisteredControlsBecomeVisibleChildrenNamedAfterTheirParameters)
@@ -135,8 +135,7 @@ TEST_F (BaseEditorTest, UserEditsReachTheHostAsGestures)
 
 TEST_F (BaseEditorTest, ControlsAnswerWithTheirParameterIndex)
 {
-    auto* meter = new ImageMeter ("VUNeedle_png", 0, { 342, 375, 135, 70 });
-    editor->addMeter (meter, 0);
+    auto* meter = &editor->addMeter (std::make_unique<ImageMeter> ("VUNeedle_png", juce::Point<int> (342, 375)), 0);
 
     EXPECT_EQ (editor->getControlParameterIndex (*editor->power), 0);
     EXPECT_EQ (editor->getControlParameterIndex (*editor->recLevel), 1);
@@ -144,9 +143,9 @@ TEST_F (BaseEditorTest, ControlsAnswerWithTheirParameterIndex)
     EXPECT_EQ (editor->getControlParameterIndex (*editor->tapeType), 5);
     EXPECT_EQ (editor->getControlParameterIndex (*editor->wowFlutter), 7);
     EXPECT_EQ (editor->getControlParameterIndex (*meter), -1);
-    EXPECT_EQ (editor->getControlParameterIndex (editor->bannerButton), -1);
-    EXPECT_EQ (editor->getControlParameterIndex (editor->settingsButton), -1);
-    EXPECT_EQ (editor->getControlParameterIndex (editor->background), -1);
+    EXPECT_EQ (editor->getControlParameterIndex (editor->getBannerButton()), -1);
+    EXPECT_EQ (editor->getControlParameterIndex (editor->getSettingsButton()), -1);
+    EXPECT_EQ (editor->getControlParameterIndex (editor->getBackground()), -1);
     EXPECT_EQ (editor->getControlParameterIndex (*editor), -1);
 }
 
@@ -155,8 +154,7 @@ TEST_F (BaseEditorTest, AControlForAMissingParameterStaysUnbound)
     // Past the last parameter, before the first, and past the processor's capacity.
     for (const int index : { 20, -1, 64 })
     {
-        auto* stray = new Toggle ("PowerButton_png", { 100, 100, 40, 40 }, false);
-        editor->addToggle (stray, index);
+        auto* stray = &editor->addToggle (std::make_unique<Toggle> ("PowerButton_png", juce::Rectangle<int> (100, 100, 40, 40)), index);
         EXPECT_TRUE (stray->isVisible());
         EXPECT_EQ (editor->getControlParameterIndex (*stray), -1) << index;
 
@@ -170,13 +168,13 @@ TEST_F (BaseEditorTest, TheMeterTimerStartsWithTheFirstMeterOnly)
 {
     EXPECT_FALSE (editor->isTimerRunning());
 
-    editor->addMeter (new ImageMeter ("VUNeedle_png", 0, { 342, 375, 135, 70 }), 0);
+    editor->addMeter (std::make_unique<ImageMeter> ("VUNeedle_png", juce::Point<int> (342, 375)), 0);
     EXPECT_TRUE (editor->isTimerRunning());
     EXPECT_EQ (editor->getTimerInterval(), 41);
 
     // A restart would put the period back to 41.
     editor->startTimer (500);
-    editor->addMeter (new ImageMeter ("VUNeedle_png", 0, { 500, 375, 135, 70 }), 1);
+    editor->addMeter (std::make_unique<ImageMeter> ("VUNeedle_png", juce::Point<int> (500, 375)), 1);
     EXPECT_EQ (editor->getTimerInterval(), 500);
 }
 
@@ -197,43 +195,41 @@ TEST_F (BaseEditorTest, TheTimerFeedsEachMeterFromItsOwnEngineMeter)
     }
     ASSERT_GT (processor.dsp->getMeterValue (0), processor.dsp->getMeterValue (1) + 0.05);
 
-    auto* left = new ImageMeter ("VUNeedle_png", 0, { 342, 375, 135, 70 });
-    auto* right = new ImageMeter ("VUNeedle_png", 0, { 500, 375, 135, 70 });
-    editor->addMeter (left, 0);
-    editor->addMeter (right, 1);
+    auto* left = &editor->addMeter (std::make_unique<ImageMeter> ("VUNeedle_png", juce::Point<int> (342, 375)), 0);
+    auto* right = &editor->addMeter (std::make_unique<ImageMeter> ("VUNeedle_png", juce::Point<int> (500, 375)), 1);
     left->setValue (0.0);
     right->setValue (0.9);
 
     editor->timerCallback();
-    EXPECT_EQ (left->value, juce::jlimit (0.0, 1.0, processor.dsp->getMeterValue (0)));
-    EXPECT_EQ (right->value, juce::jlimit (0.0, 1.0, processor.dsp->getMeterValue (1)));
+    EXPECT_EQ (left->getValue(), juce::jlimit (0.0, 1.0, processor.dsp->getMeterValue (0)));
+    EXPECT_EQ (right->getValue(), juce::jlimit (0.0, 1.0, processor.dsp->getMeterValue (1)));
 }
 
 TEST_F (BaseEditorTest, AboutComesToTheFrontAndAClickSendsItBack)
 {
-    editor->aboutButton.triggerClick();
+    editor->getAboutButton().triggerClick();
     ASSERT_TRUE (pumpUntil ([&]
-                            { return childIndex (editor->about) == editor->getNumChildComponents() - 1; }));
+                            { return childIndex (editor->getAbout()) == editor->getNumChildComponents() - 1; }));
     // It covers the panel, never the bar.
-    EXPECT_EQ (editor->about.getBottom(), 600);
+    EXPECT_EQ (editor->getAbout().getBottom(), 600);
 
-    editor->about.mouseUp (mouseEvent (editor->about.picture, { 500.0f, 300.0f }, juce::ModifierKeys::leftButtonModifier, { 500.0f, 300.0f }, false));
-    EXPECT_EQ (childIndex (editor->about), 0);
+    editor->getAbout().mouseUp (mouseEvent (editor->getAbout().picture, { 500.0f, 300.0f }, juce::ModifierKeys::leftButtonModifier, { 500.0f, 300.0f }, false));
+    EXPECT_EQ (childIndex (editor->getAbout()), 0);
 
     // Already at the back: nothing changes.
-    editor->about.mouseUp (mouseEvent (editor->about.picture, { 10.0f, 10.0f }, juce::ModifierKeys::rightButtonModifier, { 10.0f, 10.0f }, false));
-    EXPECT_EQ (childIndex (editor->about), 0);
-    EXPECT_EQ (childIndex (editor->background), 1);
+    editor->getAbout().mouseUp (mouseEvent (editor->getAbout().picture, { 10.0f, 10.0f }, juce::ModifierKeys::rightButtonModifier, { 10.0f, 10.0f }, false));
+    EXPECT_EQ (childIndex (editor->getAbout()), 0);
+    EXPECT_EQ (childIndex (editor->getBackground()), 1);
 
-    editor->menu.handleResult (Menu::showAbout);
-    EXPECT_EQ (childIndex (editor->about), editor->getNumChildComponents() - 1);
+    editor->getMenu().handleResult (Menu::showAbout);
+    EXPECT_EQ (childIndex (editor->getAbout()), editor->getNumChildComponents() - 1);
 }
 
 TEST_F (BaseEditorTest, AboutShowsTheVersionAtTheTopRight)
 {
-    const auto& label = editor->about.versionLabel;
+    const auto& label = editor->getAbout().versionLabel;
     EXPECT_EQ (label.getText(), "VERSION 3.0.0 BUILD 336");
-    EXPECT_EQ (editor->about.getName(), "About");
+    EXPECT_EQ (editor->getAbout().getName(), "About");
     EXPECT_EQ (label.getY(), 115);
     EXPECT_EQ (label.getRight(), 980 - 115);
     EXPECT_EQ (label.getHeight(), 14);
@@ -271,7 +267,7 @@ TEST_F (BaseEditorTest, ParameterCallbacksStartWithTheCurrentValueAndFollowTheHo
 TEST_F (BaseEditorTest, BannerOpensTheMakersHomePage)
 {
     OpenedUrls opened;
-    editor->bannerButton.triggerClick();
+    editor->getBannerButton().triggerClick();
     ASSERT_TRUE (pumpUntil ([&]
                             { return !opened.urls.isEmpty(); }));
     EXPECT_EQ (opened.urls, juce::StringArray (TEST_VENDOR_WEBSITE));
@@ -309,7 +305,7 @@ protected:
         return opened;
     }
 
-    bool aboutShown() const { return childIndex (editor->about) == editor->getNumChildComponents() - 1; }
+    bool aboutShown() const { return childIndex (editor->getAbout()) == editor->getNumChildComponents() - 1; }
 
     juce::ComponentPeer* peer = nullptr;
 };
@@ -323,7 +319,7 @@ TEST_F (WindowClickTest, RightClickOnTheBarePanelOrTheBarOpensTheMenu)
 
     // A dismissed menu changes and writes nothing.
     EXPECT_EQ (editor->recLevel->getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
-    EXPECT_FALSE (editor->menu.settingsFile.exists());
+    EXPECT_FALSE (editor->getMenu().getSettings().getFile().exists());
 }
 
 TEST_F (WindowClickTest, AboutPanelOpensFromItsHotSpotAndClosesOnItsPicture)
@@ -335,7 +331,7 @@ TEST_F (WindowClickTest, AboutPanelOpensFromItsHotSpotAndClosesOnItsPicture)
     ASSERT_TRUE (aboutShown());
 
     // The version label takes its own clicks.
-    const auto label = editor->about.versionLabel.getBounds().toFloat().getCentre();
+    const auto label = editor->getAbout().versionLabel.getBounds().toFloat().getCentre();
     click (label, juce::ModifierKeys::leftButtonModifier);
     EXPECT_TRUE (aboutShown());
 
@@ -346,6 +342,6 @@ TEST_F (WindowClickTest, AboutPanelOpensFromItsHotSpotAndClosesOnItsPicture)
 
     // Any button on the picture sends the panel back.
     click ({ 500.0f, 400.0f }, juce::ModifierKeys::rightButtonModifier);
-    EXPECT_EQ (childIndex (editor->about), 0);
+    EXPECT_EQ (childIndex (editor->getAbout()), 0);
 }
 } // namespace VNT::Testing

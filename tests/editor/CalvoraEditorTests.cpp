@@ -19,7 +19,7 @@ namespace
         CalvoraEditor& open()
         {
             editor = std::make_unique<CalvoraEditor> (processor);
-            EXPECT_EQ (editor->menu.settingsFile, home.settingsFile());
+            EXPECT_EQ (editor->getMenu().getSettings().getFile(), home.settingsFile());
             return *editor;
         }
 
@@ -54,10 +54,10 @@ namespace
         {
             juce::Image canvas (juce::Image::ARGB, reel.getWidth(), reel.getHeight(), true);
             juce::Graphics g (canvas);
-            const int start = reel.frameCounter;
+            const int start = reel.getFrameCounter();
             for (int i = 0; i < paints; ++i)
                 reel.paint (g);
-            return reel.frameCounter - start;
+            return reel.getFrameCounter() - start;
         }
 
         // The picture component shows the named picture, given by name or already decoded.
@@ -107,34 +107,43 @@ namespace
 } // namespace
 
 //==============================================================================
-TEST_F (CalvoraEditorTest, TheProcessorOpensTheFrontPanel)
+TEST_F (CalvoraEditorTest, ThePluginsProcessorOpensTheFrontPanel)
 {
-    std::unique_ptr<juce::AudioProcessorEditor> created (processor.createEditor());
-    EXPECT_NE (dynamic_cast<CalvoraEditor*> (created.get()), nullptr);
+    // What the plug-in formats create: the tape machine's processor, with the panel as its editor.
+    std::unique_ptr<juce::AudioProcessor> plugin (createPluginFilter());
+    ASSERT_NE (dynamic_cast<CalvoraProcessor*> (plugin.get()), nullptr);
+    EXPECT_TRUE (plugin->hasEditor());
+
+    std::unique_ptr<juce::AudioProcessorEditor> created (plugin->createEditor());
+    ASSERT_NE (dynamic_cast<CalvoraEditor*> (created.get()), nullptr);
+    EXPECT_EQ (created->getWidth(), 980);
+    EXPECT_EQ (created->getHeight(), 629);
+    created.reset();
+    EXPECT_EQ (plugin->getActiveEditor(), nullptr);
 }
 
 TEST_F (CalvoraEditorTest, FirstStartUsesTheDefaultsAndWritesNothing)
 {
     open();
-    for (auto* knob : editor->knobs)
+    for (auto* knob : editor->getKnobs())
     {
         EXPECT_EQ (knob->getSliderStyle(), linear);
         EXPECT_EQ (knob->getMouseDragSensitivity(), 215);
     }
-    EXPECT_EQ (editor->knobs.size(), 3);
-    EXPECT_EQ (editor->toggles.size(), 4);
-    EXPECT_EQ (editor->threeWaySwitches.size(), 3);
-    EXPECT_EQ (editor->meters.size(), 2);
+    EXPECT_EQ (editor->getKnobs().size(), 3);
+    EXPECT_EQ (editor->getToggles().size(), 4);
+    EXPECT_EQ (editor->getThreeWaySwitches().size(), 3);
+    EXPECT_EQ (editor->getNumMeters(), 2);
     EXPECT_EQ (BaseEditor::getInterfaceScale(), 1.0f);
-    EXPECT_EQ (editor->reelsState, sync);
-    EXPECT_FALSE (editor->collapsed);
+    EXPECT_EQ (editor->getReelsState(), sync);
+    EXPECT_FALSE (editor->isCollapsed());
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 980, 629));
-    EXPECT_TRUE (shows (editor->background, "Background_png"));
-    EXPECT_TRUE (shows (editor->about.picture, "About_png"));
-    EXPECT_FALSE (editor->gradient.isVisible());
-    EXPECT_TRUE (editor->leftReel->isVisible());
-    EXPECT_TRUE (editor->rightReel->isVisible());
-    EXPECT_TRUE (editor->reelsButton.isVisible());
+    EXPECT_TRUE (shows (editor->getBackground(), "Background_png"));
+    EXPECT_TRUE (shows (editor->getAbout().picture, "About_png"));
+    EXPECT_FALSE (editor->getGradient().isVisible());
+    EXPECT_TRUE (editor->getLeftReel().isVisible());
+    EXPECT_TRUE (editor->getRightReel().isVisible());
+    EXPECT_TRUE (editor->getReelsButton().isVisible());
 
     EXPECT_FALSE (home.settingsFile().exists());
     EXPECT_FALSE (home.settingsFile().getParentDirectory().exists());
@@ -153,23 +162,23 @@ TEST_F (CalvoraEditorTest, ControlsSitWhereThePanelPicturesThem)
     EXPECT_EQ (control<ThreeWaySwitch> ("Tape Type").getBounds(), juce::Rectangle<int> (113, 512, 145, 35));
     EXPECT_EQ (control<ThreeWaySwitch> ("Bias").getBounds(), juce::Rectangle<int> (680, 512, 145, 35));
     EXPECT_EQ (control<ThreeWaySwitch> ("Tape Spd").getBounds(), juce::Rectangle<int> (816, 512, 95, 35));
-    EXPECT_EQ (editor->meters[0]->getBounds(), juce::Rectangle<int> (342, 375, 135, 70));
-    EXPECT_EQ (editor->meters[1]->getBounds(), juce::Rectangle<int> (500, 375, 135, 70));
-    EXPECT_EQ (editor->collapseButton.getBounds(), juce::Rectangle<int> (395, 507, 187, 39));
-    EXPECT_EQ (editor->aboutButton.getBounds(), juce::Rectangle<int> (71, 377, 97, 97));
-    EXPECT_EQ (editor->reelsButton.getBounds(), juce::Rectangle<int> (370, 164, 238, 141));
-    EXPECT_EQ (editor->leftReel->getBounds(), juce::Rectangle<int> (124, 1, 358, 239));
-    EXPECT_EQ (editor->rightReel->getBounds(), juce::Rectangle<int> (492, 1, 358, 239));
-    EXPECT_EQ (editor->gradient.getBounds(), juce::Rectangle<int> (0, 0, 980, 35));
+    EXPECT_EQ (editor->getMeter (0)->getBounds(), juce::Rectangle<int> (342, 375, 135, 70));
+    EXPECT_EQ (editor->getMeter (1)->getBounds(), juce::Rectangle<int> (500, 375, 135, 70));
+    EXPECT_EQ (editor->getCollapseButton().getBounds(), juce::Rectangle<int> (395, 507, 187, 39));
+    EXPECT_EQ (editor->getAboutButton().getBounds(), juce::Rectangle<int> (71, 377, 97, 97));
+    EXPECT_EQ (editor->getReelsButton().getBounds(), juce::Rectangle<int> (370, 164, 238, 141));
+    EXPECT_EQ (editor->getLeftReel().getBounds(), juce::Rectangle<int> (124, 1, 358, 239));
+    EXPECT_EQ (editor->getRightReel().getBounds(), juce::Rectangle<int> (492, 1, 358, 239));
+    EXPECT_EQ (editor->getGradient().getBounds(), juce::Rectangle<int> (0, 0, 980, 35));
 
     // The panel's pictures at their defaults: power and noise on, meters on output, red tape at 15 ips.
     EXPECT_EQ (control<Toggle> ("Power").getFrameIndex(), 1);
     EXPECT_EQ (control<Toggle> ("Meter L").getFrameIndex(), 1);
     EXPECT_EQ (control<ThreeWaySwitch> ("Tape Type").getFrameIndex(), 2);
     EXPECT_EQ (control<ThreeWaySwitch> ("Tape Spd").getFrameIndex(), 1);
-    EXPECT_EQ (control<ThreeWaySwitch> ("Tape Spd").frameHeight, 70);
-    EXPECT_EQ (control<ThreeWaySwitch> ("Bias").frameHeight, 70);
-    EXPECT_EQ (control<Toggle> ("Noise").frameWidth, 110);
+    EXPECT_EQ (control<ThreeWaySwitch> ("Tape Spd").getFrameSize().y, 70);
+    EXPECT_EQ (control<ThreeWaySwitch> ("Bias").getFrameSize().y, 70);
+    EXPECT_EQ (control<Toggle> ("Noise").getFrameSize().x, 110);
 }
 
 TEST_F (CalvoraEditorTest, StoredCompactViewOpensCompactAndRewritesTheFile)
@@ -177,16 +186,16 @@ TEST_F (CalvoraEditorTest, StoredCompactViewOpensCompactAndRewritesTheFile)
     writeSettings ("{\"collapsed\": true}");
     open();
 
-    EXPECT_TRUE (editor->collapsed);
+    EXPECT_TRUE (editor->isCollapsed());
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 980, 331));
     EXPECT_EQ (control<Toggle> ("Power").getY(), 214);
-    EXPECT_EQ (editor->background.getPictureName(), "HalfBackground_png");
-    EXPECT_EQ (editor->about.picture.getPictureName(), "HalfAbout_png");
-    EXPECT_TRUE (editor->gradient.isVisible());
-    EXPECT_FALSE (editor->leftReel->isVisible());
-    EXPECT_FALSE (editor->rightReel->isVisible());
-    EXPECT_FALSE (editor->reelsButton.isVisible());
-    EXPECT_EQ (editor->bannerButton.getY(), 304);
+    EXPECT_EQ (editor->getBackground().getPictureName(), "HalfBackground_png");
+    EXPECT_EQ (editor->getAbout().picture.getPictureName(), "HalfAbout_png");
+    EXPECT_TRUE (editor->getGradient().isVisible());
+    EXPECT_FALSE (editor->getLeftReel().isVisible());
+    EXPECT_FALSE (editor->getRightReel().isVisible());
+    EXPECT_FALSE (editor->getReelsButton().isVisible());
+    EXPECT_EQ (editor->getBannerButton().getY(), 304);
 
     const auto onDisk = settingsOnDisk();
     EXPECT_EQ (onDisk["collapsed"], juce::var (true));
@@ -194,17 +203,17 @@ TEST_F (CalvoraEditorTest, StoredCompactViewOpensCompactAndRewritesTheFile)
     EXPECT_EQ (onDisk["gui_size"], juce::var ("m"));
 
     // Opened compact, the full view still puts every control in its place.
-    editor->collapseButton.triggerClick();
+    editor->getCollapseButton().triggerClick();
     ASSERT_TRUE (pumpUntil ([&]
-                            { return !editor->collapsed; }));
+                            { return !editor->isCollapsed(); }));
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 980, 629));
     EXPECT_EQ (control<Toggle> ("Power").getBounds(), juce::Rectangle<int> (68, 512, 55, 35));
     EXPECT_EQ (control<Knob> ("Rec Level").getBounds(), juce::Rectangle<int> (213, 380, 98, 98));
     EXPECT_EQ (control<Toggle> ("Meter L").getBounds(), juce::Rectangle<int> (401, 463, 24, 17));
-    EXPECT_EQ (editor->meters[1]->getBounds(), juce::Rectangle<int> (500, 375, 135, 70));
-    EXPECT_EQ (editor->collapseButton.getBounds(), juce::Rectangle<int> (395, 507, 187, 39));
-    EXPECT_EQ (editor->aboutButton.getBounds(), juce::Rectangle<int> (71, 377, 97, 97));
-    EXPECT_TRUE (editor->leftReel->isVisible());
+    EXPECT_EQ (editor->getMeter (1)->getBounds(), juce::Rectangle<int> (500, 375, 135, 70));
+    EXPECT_EQ (editor->getCollapseButton().getBounds(), juce::Rectangle<int> (395, 507, 187, 39));
+    EXPECT_EQ (editor->getAboutButton().getBounds(), juce::Rectangle<int> (71, 377, 97, 97));
+    EXPECT_TRUE (editor->getLeftReel().isVisible());
     EXPECT_EQ (settingsOnDisk()["collapsed"], juce::var (false));
 }
 
@@ -222,7 +231,7 @@ TEST_P (StoredSettings, AreReadWithTheirFallbacks)
     const auto before = home.settingsFile().loadFileAsString();
 
     open();
-    for (auto* knob : editor->knobs)
+    for (auto* knob : editor->getKnobs())
     {
         EXPECT_EQ (knob->getSliderStyle(), c.knobStyle);
         EXPECT_EQ (knob->getMouseDragSensitivity(), c.sensitivity);
@@ -231,13 +240,13 @@ TEST_P (StoredSettings, AreReadWithTheirFallbacks)
     EXPECT_EQ (editor->getTransform(), juce::AffineTransform::scale (c.scale));
     if (c.reelsState == anyOtherState)
     {
-        EXPECT_TRUE (editor->reelsState < sync || editor->reelsState > disabled) << editor->reelsState;
+        EXPECT_TRUE (editor->getReelsState() < sync || editor->getReelsState() > disabled) << editor->getReelsState();
     }
     else
     {
-        EXPECT_EQ (editor->reelsState, c.reelsState);
+        EXPECT_EQ (editor->getReelsState(), c.reelsState);
     }
-    EXPECT_EQ (editor->collapsed, c.collapsed);
+    EXPECT_EQ (editor->isCollapsed(), c.collapsed);
     EXPECT_EQ (editor->getHeight(), c.collapsed ? 331 : 629);
 
     if (c.text == nullptr)
@@ -281,7 +290,7 @@ TEST_F (CalvoraEditorTest, KeysTheEditorDoesNotUseAreDroppedAtTheNextSave)
     open();
     EXPECT_TRUE (settingsOnDisk().hasProperty ("volume")); // nothing saved yet
 
-    editor->menu.handleResult (Menu::sensitivityMedium);
+    editor->getMenu().handleResult (Menu::sensitivityMedium);
     const auto onDisk = settingsOnDisk();
     EXPECT_FALSE (onDisk.hasProperty ("volume"));
     EXPECT_EQ (onDisk["knob_mode"], juce::var ("circular"));
@@ -297,15 +306,15 @@ TEST_F (CalvoraEditorTest, CompactViewMovesTheControlsAndTogglingBackRestoresEve
 
     for (int round = 0; round < 3; ++round)
     {
-        editor->collapseButton.triggerClick();
+        editor->getCollapseButton().triggerClick();
         ASSERT_TRUE (pumpUntil ([&]
-                                { return editor->collapsed; }));
+                                { return editor->isCollapsed(); }));
         EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 980, 331));
         EXPECT_EQ (control<Toggle> ("Power").getY(), 214);
-        EXPECT_EQ (editor->meters[0]->getY(), 77);
-        for (auto* moved : editor->collapsibleComponents)
+        EXPECT_EQ (editor->getMeter (0)->getY(), 77);
+        for (auto* moved : editor->getCollapsibleComponents())
             EXPECT_EQ (moved->getBounds(), full.at (moved).translated (0, -298)) << moved->getComponentID() << moved->getName();
-        EXPECT_EQ (editor->about.getBounds(), juce::Rectangle<int> (0, 0, 980, 302));
+        EXPECT_EQ (editor->getAbout().getBounds(), juce::Rectangle<int> (0, 0, 980, 302));
         EXPECT_EQ (settingsOnDisk()["collapsed"], juce::var (true));
 
         // Another layout pass in the compact view moves nothing.
@@ -313,15 +322,15 @@ TEST_F (CalvoraEditorTest, CompactViewMovesTheControlsAndTogglingBackRestoresEve
         editor->resized();
         EXPECT_EQ (childBounds(), compact);
 
-        editor->collapseButton.triggerClick();
+        editor->getCollapseButton().triggerClick();
         ASSERT_TRUE (pumpUntil ([&]
-                                { return !editor->collapsed; }));
+                                { return !editor->isCollapsed(); }));
         EXPECT_EQ (childBounds(), full);
         EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 980, 629));
-        EXPECT_EQ (editor->background.getPictureName(), "Background_png");
-        EXPECT_EQ (editor->about.picture.getPictureName(), "About_png");
-        EXPECT_TRUE (editor->leftReel->isVisible());
-        EXPECT_FALSE (editor->gradient.isVisible());
+        EXPECT_EQ (editor->getBackground().getPictureName(), "Background_png");
+        EXPECT_EQ (editor->getAbout().picture.getPictureName(), "About_png");
+        EXPECT_TRUE (editor->getLeftReel().isVisible());
+        EXPECT_FALSE (editor->getGradient().isVisible());
         EXPECT_EQ (settingsOnDisk()["collapsed"], juce::var (false));
     }
 }
@@ -330,46 +339,46 @@ TEST_F (CalvoraEditorTest, CompactViewMovesTheControlsAndTogglingBackRestoresEve
 TEST_F (CalvoraEditorTest, ReelPeriodFollowsTheTapeSpeed)
 {
     open();
-    EXPECT_EQ (editor->leftReel->getTimerInterval(), 23); // 15 ips by default
-    EXPECT_EQ (editor->rightReel->getTimerInterval(), 23);
+    EXPECT_EQ (editor->getLeftReel().getTimerInterval(), 23); // 15 ips by default
+    EXPECT_EQ (editor->getRightReel().getTimerInterval(), 23);
 
     choose ("Tape Spd", 0);
-    EXPECT_EQ (editor->leftReel->getTimerInterval(), 41);
-    EXPECT_EQ (editor->rightReel->getTimerInterval(), 41);
+    EXPECT_EQ (editor->getLeftReel().getTimerInterval(), 41);
+    EXPECT_EQ (editor->getRightReel().getTimerInterval(), 41);
 
     choose ("Tape Spd", 1);
-    EXPECT_EQ (editor->leftReel->getTimerInterval(), 23);
-    EXPECT_EQ (editor->rightReel->getTimerInterval(), 23);
+    EXPECT_EQ (editor->getLeftReel().getTimerInterval(), 23);
+    EXPECT_EQ (editor->getRightReel().getTimerInterval(), 23);
 
     // The speed it already has restarts nothing (a restart would put the period back to 23).
-    editor->leftReel->startTimer (500);
+    editor->getLeftReel().startTimer (500);
     choose ("Tape Spd", 1);
-    EXPECT_EQ (editor->leftReel->getTimerInterval(), 500);
+    EXPECT_EQ (editor->getLeftReel().getTimerInterval(), 500);
 }
 
 TEST_F (CalvoraEditorTest, TapeTypeChoosesTheLeftReelsColumnOnly)
 {
     open();
-    EXPECT_EQ (editor->leftReel->column, 2); // red by default
-    EXPECT_EQ (editor->leftReel->numColumns, 3);
+    EXPECT_EQ (editor->getLeftReel().getColumn(), 2); // red by default
+    EXPECT_EQ (editor->getLeftReel().getNumColumns(), 3);
 
     for (const int type : { 0, 1, 2, 1 })
     {
         choose ("Tape Type", type);
-        EXPECT_EQ (editor->leftReel->column, type);
-        EXPECT_EQ (editor->rightReel->column, 0);
+        EXPECT_EQ (editor->getLeftReel().getColumn(), type);
+        EXPECT_EQ (editor->getRightReel().getColumn(), 0);
     }
 }
 
 TEST_P (ReelAnimation, FramesAdvanceAsTheModeAndTransportSay)
 {
     open();
-    editor->reelsState = (ReelsState) GetParam().state;
+    editor->reelsMenuCallback ((ReelsState) GetParam().state);
     processor.transportRunning = GetParam().playing;
 
     const int expected = GetParam().turns ? 5 : 0;
-    EXPECT_EQ (paintsAdvance (*editor->leftReel, 5), expected);
-    EXPECT_EQ (paintsAdvance (*editor->rightReel, 5), expected);
+    EXPECT_EQ (paintsAdvance (editor->getLeftReel(), 5), expected);
+    EXPECT_EQ (paintsAdvance (editor->getRightReel(), 5), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P (Modes,
@@ -386,36 +395,36 @@ INSTANTIATE_TEST_SUITE_P (Modes,
 TEST_F (CalvoraEditorTest, AFrozenReelResumesFromItsFrame)
 {
     open();
-    editor->reelsState = continuous;
-    paintsAdvance (*editor->rightReel, 4);
-    EXPECT_EQ (editor->rightReel->frameCounter, 4);
+    editor->reelsMenuCallback (continuous);
+    paintsAdvance (editor->getRightReel(), 4);
+    EXPECT_EQ (editor->getRightReel().getFrameCounter(), 4);
 
-    editor->reelsState = disabled;
-    paintsAdvance (*editor->rightReel, 3);
-    EXPECT_EQ (editor->rightReel->frameCounter, 4);
+    editor->reelsMenuCallback (disabled);
+    paintsAdvance (editor->getRightReel(), 3);
+    EXPECT_EQ (editor->getRightReel().getFrameCounter(), 4);
 
-    editor->reelsState = continuous;
-    paintsAdvance (*editor->rightReel, 10); // on past the end of the 12-frame strip
-    EXPECT_EQ (editor->rightReel->frameCounter % 12, 2);
+    editor->reelsMenuCallback (continuous);
+    paintsAdvance (editor->getRightReel(), 10); // on past the end of the 12-frame strip
+    EXPECT_EQ (editor->getRightReel().getFrameCounter() % 12, 2);
 }
 
 TEST_F (CalvoraEditorTest, ReelsMenuChoiceIsStoredAndADismissalIsNot)
 {
     open();
     editor->reelsMenuCallback ((ReelsState) 0);
-    EXPECT_EQ (editor->reelsState, sync);
+    EXPECT_EQ (editor->getReelsState(), sync);
     EXPECT_FALSE (home.settingsFile().exists());
 
     // Opened by a click on the reel area and closed without a choice.
-    editor->reelsButton.triggerClick();
+    editor->getReelsButton().triggerClick();
     ASSERT_TRUE (pumpUntil ([]
                             { return juce::PopupMenu::dismissAllActiveMenus(); }));
     pump();
-    EXPECT_EQ (editor->reelsState, sync);
+    EXPECT_EQ (editor->getReelsState(), sync);
     EXPECT_FALSE (home.settingsFile().exists());
 
     editor->reelsMenuCallback (continuous);
-    EXPECT_EQ (editor->reelsState, continuous);
+    EXPECT_EQ (editor->getReelsState(), continuous);
     EXPECT_EQ (settingsOnDisk()["reels_state"], juce::var (2));
 }
 
@@ -423,7 +432,7 @@ TEST_F (CalvoraEditorTest, StoredContinuousReelsTurnWithTheTransportStopped)
 {
     writeSettings (R"({"reels_state": 2})");
     open();
-    EXPECT_EQ (paintsAdvance (*editor->leftReel, 3), 3);
+    EXPECT_EQ (paintsAdvance (editor->getLeftReel(), 3), 3);
 }
 
 //==============================================================================
@@ -465,12 +474,12 @@ TEST_F (CalvoraEditorTest, AReelDrawnOverItsPanelLooksAsTheReelOnThePanel)
 {
     auto& e = open();
     ASSERT_TRUE (pumpUntil ([&]
-                            { return e.leftReel->image.isValid() && e.rightReel->image.isValid(); },
+                            { return e.getLeftReel().hasPicture() && e.getRightReel().hasPicture(); },
                             10000));
     choose ("Tape Type", 1);
     pump();
 
-    for (auto* reel : { e.leftReel.get(), e.rightReel.get() })
+    for (auto* reel : { &e.getLeftReel(), &e.getRightReel() })
     {
         ASSERT_TRUE (reel->isOpaque());
         const auto backdrop = reel->getBackdrop();

@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include "PanelLayout.h"
 #include "PluginBinaryData.h"
 #include "editor/Pictures.h"
 
@@ -110,32 +111,17 @@ namespace
     }
 } // namespace
 
-ScratchHome::ScratchHome()
+ScratchSettings::ScratchSettings()
     : folder (makeUniqueFolder())
 {
     if (!folder.isDirectory())
-        throw std::runtime_error ("cannot make a scratch home folder");
-    for (auto* variable : { &home, &configHome })
-        if (const char* value = std::getenv (variable->name))
-        {
-            variable->wasSet = true;
-            variable->value = value;
-        }
-
-    setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+        throw std::runtime_error ("cannot make a scratch settings folder");
+    UserSettings::setDefaultFile (settingsFile());
 }
 
-ScratchHome::~ScratchHome()
+ScratchSettings::~ScratchSettings()
 {
-    for (auto* variable : { &home, &configHome })
-    {
-        if (variable->wasSet)
-            setenv (variable->name, variable->value.c_str(), 1);
-        else
-            unsetenv (variable->name);
-    }
-
+    UserSettings::setDefaultFile ({});
     if (!folder.isDirectory())
         return;
 
@@ -146,7 +132,7 @@ ScratchHome::~ScratchHome()
     folder.deleteRecursively();
 }
 
-juce::File ScratchHome::settingsFile() const
+juce::File ScratchSettings::settingsFile() const
 {
     return folder.getChildFile (".config/VantrellAudio/settings.json");
 }
@@ -178,22 +164,16 @@ bool permissionsAreIgnored()
 TestEditor::TestEditor (BaseProcessor& owner)
     : BaseEditor (owner, &PluginBinaryData::getNamedResource)
 {
-    recLevel = new Knob ("KnobRec_png", 0, { 262, 429, 98, 98 }, false);
-    addKnob (recLevel, recLevelParameter);
+    recLevel = &addKnob (std::make_unique<Knob> ("KnobRec_png", PanelLayout::recLevel), recLevelParameter);
+    wowFlutter = &addKnob (std::make_unique<Knob> ("KnobRec_png", PanelLayout::wowFlutter), wowFlutterParameter);
 
-    wowFlutter = new Knob ("KnobRec_png", 0, { 859, 429, 70, 70 }, false);
-    addKnob (wowFlutter, wowFlutterParameter);
-
-    fader = new Knob ("KnobRec_png", 0, { 715, 429, 30, 98 }, false);
+    fader = &addKnob (std::make_unique<Knob> ("KnobRec_png", juce::Rectangle<int> (700, 380, 30, 98)), pbkLevelParameter);
     fader->setSliderStyle (juce::Slider::LinearVertical);
-    addKnob (fader, pbkLevelParameter);
 
-    power = new Toggle ("PowerButton_png", { 68, 512, 55, 35 }, false);
-    addToggle (power, powerParameter);
+    power = &addToggle (std::make_unique<Toggle> ("PowerButton_png", PanelLayout::power.bounds), powerParameter);
 
-    tapeType = new ThreeWaySwitch ("TapeTypeButton_png", { 113, 512, 145, 35 });
+    tapeType = &addThreeWaySwitch (std::make_unique<ThreeWaySwitch> ("TapeTypeButton_png", PanelLayout::tapeType.bounds), tapeTypeParameter);
     tapeType->setSliderStyle (juce::Slider::LinearHorizontal);
-    addThreeWaySwitch (tapeType, tapeTypeParameter);
 }
 
 //==============================================================================

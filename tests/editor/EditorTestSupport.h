@@ -7,7 +7,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
-#include <string>
 
 namespace VNT::Testing
 {
@@ -40,27 +39,18 @@ juce::Image renderAtDoubleDensity (juce::Component& component);
 juce::Image stripFrame (const juce::Image& strip, juce::Point<int> frameSize, int frame, int column);
 bool samePixels (const juce::Image& a, const juce::Image& b);
 
-// Points HOME (and XDG_CONFIG_HOME) at a fresh folder for as long as it lives, so that every
-// settings file the editors touch lands there.
-class ScratchHome
+// A fresh folder for as long as it lives, with the settings file every editor of the process uses
+// inside it (the editors' injectable settings path), so no test touches the user's file.
+class ScratchSettings
 {
 public:
-    ScratchHome();
-    ~ScratchHome();
+    ScratchSettings();
+    ~ScratchSettings();
 
     juce::File settingsFile() const;
-    juce::File folder;
+    const juce::File folder;
 
-private:
-    struct SavedVariable
-    {
-        const char* name;
-        bool wasSet;
-        std::string value;
-    };
-    SavedVariable home{ "HOME", false, {} }, configHome{ "XDG_CONFIG_HOME", false, {} };
-
-    JUCE_DECLARE_NON_COPYABLE (ScratchHome)
+    JUCE_DECLARE_NON_COPYABLE (ScratchSettings)
 };
 
 // Records the addresses the editor would open in a browser, for as long as it lives.
@@ -89,6 +79,8 @@ class TestEditor : public BaseEditor
 public:
     explicit TestEditor (BaseProcessor& processor);
 
+    using BaseEditor::setPanelHeight;
+
     Knob* recLevel = nullptr;
     Knob* wowFlutter = nullptr;
     Knob* fader = nullptr;
@@ -110,7 +102,7 @@ protected:
     // Writes the settings file the next editor reads.
     void writeSettings (const juce::String& text) const;
 
-    ScratchHome home;
+    ScratchSettings home;
     CalvoraProcessor processor;
 };
 } // namespace VNT::Testing

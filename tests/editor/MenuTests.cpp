@@ -12,12 +12,12 @@ namespace
         void SetUp() override
         {
             editor = std::make_unique<TestEditor> (processor);
-            ASSERT_TRUE (editor->menu.settingsFile.isAChildOf (home.folder));
+            ASSERT_TRUE (editor->getMenu().getSettings().getFile().isAChildOf (home.folder));
         }
 
         void TearDown() override { editor.reset(); }
 
-        Menu& menu() { return editor->menu; }
+        Menu& menu() { return editor->getMenu(); }
         juce::Array<Knob*> knobs() const { return { editor->recLevel, editor->wowFlutter, editor->fader }; }
 
         std::unique_ptr<TestEditor> editor;
@@ -91,14 +91,14 @@ namespace
 TEST_F (MenuTest, KnobModeTurnsEveryKnobButTheFaders)
 {
     menu().handleResult (Menu::knobCircular);
-    EXPECT_EQ (menu().knobMode, Menu::knobCircular);
+    EXPECT_EQ (menu().getKnobMode(), Menu::knobCircular);
     EXPECT_EQ (editor->recLevel->getSliderStyle(), juce::Slider::Rotary);
     EXPECT_EQ (editor->wowFlutter->getSliderStyle(), juce::Slider::Rotary);
     EXPECT_EQ (editor->fader->getSliderStyle(), juce::Slider::LinearVertical);
     EXPECT_EQ (settingsOnDisk()["knob_mode"], juce::var ("circular"));
 
     menu().handleResult (Menu::knobLinear);
-    EXPECT_EQ (menu().knobMode, Menu::knobLinear);
+    EXPECT_EQ (menu().getKnobMode(), Menu::knobLinear);
     EXPECT_EQ (editor->recLevel->getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
     EXPECT_EQ (editor->wowFlutter->getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
     EXPECT_EQ (editor->fader->getSliderStyle(), juce::Slider::LinearVertical);
@@ -165,7 +165,7 @@ TEST_F (MenuTest, SizeMultipliesTheHostsScaleInEveryOpenEditor)
     editor->setScaleFactor (1.0f);
     EXPECT_EQ (editor->getTransform(), juce::AffineTransform::scale (2.0f));
 
-    other.menu.handleResult (Menu::sizeM);
+    other.getMenu().handleResult (Menu::sizeM);
     EXPECT_EQ (editor->getTransform(), juce::AffineTransform::scale (1.0f));
     EXPECT_EQ (other.getTransform(), juce::AffineTransform::scale (1.0f));
 }
@@ -232,10 +232,10 @@ TEST_F (MenuTest, SaveFailsCleanlyWhenTheFolderCannotBeMade)
 {
     const auto blocker = home.folder.getChildFile ("plain");
     ASSERT_TRUE (blocker.replaceWithText ("a file, not a folder"));
-    menu().settingsFile = blocker.getChildFile ("VantrellAudio/settings.json");
+    const auto settings = UserSettings::forFile (blocker.getChildFile ("VantrellAudio/settings.json"));
 
-    menu().setKnobMode (Menu::knobCircular);
-    EXPECT_TRUE (menu().saveSettings().failed());
+    settings->set (UserSettings::knobMode, "circular");
+    EXPECT_TRUE (settings->save().failed());
     EXPECT_EQ (blocker.loadFileAsString(), "a file, not a folder");
 }
 
@@ -246,10 +246,10 @@ TEST_F (MenuTest, AFailedSaveLeavesTheOldFileAsItWas)
     const auto oldFile = longestNamedFileIn (folder);
     ASSERT_TRUE (writeDirectly (oldFile, "{\n  \"knob_mode\": \"linear\"\n}\n"));
     const auto before = bytesOf (oldFile);
-    menu().settingsFile = oldFile;
+    const auto settings = UserSettings::forFile (oldFile);
 
-    menu().setKnobMode (Menu::knobCircular);
-    EXPECT_TRUE (menu().saveSettings().failed());
+    settings->set (UserSettings::knobMode, "circular");
+    EXPECT_TRUE (settings->save().failed());
     EXPECT_EQ (bytesOf (oldFile), before);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1); // no temporary file left
 }
@@ -322,7 +322,7 @@ TEST_P (FormatLine, NamesTheWrapperTheProcessorRunsIn)
 
     TestEditor editor (wrapped);
     juce::StringArray lines;
-    lines.addLines (editor.menu.getInformationText());
+    lines.addLines (editor.getMenu().getInformationText());
     EXPECT_EQ (lines[2], GetParam().line);
 }
 

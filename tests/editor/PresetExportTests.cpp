@@ -46,13 +46,13 @@ namespace
         void SetUp() override
         {
             editor = std::make_unique<CalvoraEditor> (processor);
-            ASSERT_TRUE (editor->menu.settingsFile.isAChildOf (home.folder));
+            ASSERT_TRUE (editor->getMenu().getSettings().getFile().isAChildOf (home.folder));
             ASSERT_TRUE (presets.createDirectory());
         }
 
         void TearDown() override { editor.reset(); }
 
-        Menu& menu() { return editor->menu; }
+        Menu& menu() { return editor->getMenu(); }
 
         int numberOfFilesIn (const juce::File& folder) const { return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"); }
 

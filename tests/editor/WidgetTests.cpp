@@ -60,17 +60,6 @@ namespace
     {
     };
 
-    struct SnapCase
-    {
-        int enabled;
-        std::vector<double> thresholds, values;
-        double value, snapped;
-    };
-
-    class KnobSnap : public WidgetTest, public ::testing::WithParamInterface<SnapCase>
-    {
-    };
-
     // A widget drawn from a strip, and the frame of that strip it must show.
     struct DrawnFrameCase
     {
@@ -91,7 +80,7 @@ namespace
 //==============================================================================
 TEST_P (KnobFrame, ChoosesTheFrameOfItsValueWithinItsRange)
 {
-    Knob knob ("KnobRec_png", 0, { 262, 429, 98, 98 }, false);
+    Knob knob ("KnobRec_png", juce::Rectangle<int> (213, 380, 98, 98));
     knob.setRange (GetParam().minimum, GetParam().maximum);
     knob.setValue (GetParam().value, juce::dontSendNotification);
     EXPECT_EQ (knob.getFrameIndex(), GetParam().frame);
@@ -107,24 +96,23 @@ INSTANTIATE_TEST_SUITE_P (Ranges,
                                              KnobFrameCase{ -24.0, 24.0, 0.0, 50 },
                                              KnobFrameCase{ -24.0, 24.0, 24.0, 100 }));
 
-TEST_F (WidgetTest, KnobPlacesItselfAroundTheCentreItIsGiven)
+TEST_F (WidgetTest, KnobTakesItsBoundsAndCutsItsStripInto101Frames)
 {
-    Knob big ("KnobRec_png", 0, { 262, 429, 98, 98 }, false);
+    Knob big ("KnobRec_png", juce::Rectangle<int> (213, 380, 98, 98));
     EXPECT_EQ (big.getBounds(), juce::Rectangle<int> (213, 380, 98, 98));
-    EXPECT_EQ (big.area, big.getBounds());
 
-    Knob small ("KnobRec_png", 0, { 859, 429, 70, 70 }, false);
+    Knob small ("KnobRec_png", juce::Rectangle<int> (824, 394, 70, 70));
     EXPECT_EQ (small.getBounds(), juce::Rectangle<int> (824, 394, 70, 70));
 
     // The 101 frames of the strip.
-    EXPECT_EQ (big.frameWidth, 196);
-    EXPECT_EQ (big.frameHeight, 196);
+    EXPECT_EQ (big.getFrameSize().x, 196);
+    EXPECT_EQ (big.getFrameSize().y, 196);
 }
 
 TEST_P (ToggleFrame, UpperFrameMeansOnUnlessInverted)
 {
-    Toggle toggle ("PowerButton_png", { 68, 512, 55, 35 }, false);
-    toggle.inverted = GetParam().inverted;
+    Toggle toggle ("PowerButton_png", { 68, 512, 55, 35 });
+    toggle.setInverted (GetParam().inverted);
     toggle.setToggleState (GetParam().state, juce::dontSendNotification);
     EXPECT_EQ (toggle.getFrameIndex(), GetParam().frame);
 }
@@ -138,18 +126,18 @@ INSTANTIATE_TEST_SUITE_P (States,
 
 TEST_F (WidgetTest, ToggleColumnsSplitTheStripWidth)
 {
-    Toggle noise ("NoiseButton_png", { 250, 512, 70, 35 }, false);
-    EXPECT_EQ (noise.frameWidth, 220);
-    EXPECT_EQ (noise.frameHeight, 70);
+    Toggle noise ("NoiseButton_png", { 250, 512, 70, 35 });
+    EXPECT_EQ (noise.getFrameSize().x, 220);
+    EXPECT_EQ (noise.getFrameSize().y, 70);
     noise.setNumColumns (2);
-    EXPECT_EQ (noise.frameWidth, 110);
+    EXPECT_EQ (noise.getFrameSize().x, 110);
 }
 
 TEST_P (SwitchFrame, ShowsTheRowOfItsPosition)
 {
     ThreeWaySwitch s ("SpeedButton_png", { 816, 512, 95, 35 });
-    s.numPositions = GetParam().numPositions;
-    s.inverted = GetParam().inverted;
+    s.setNumPositions (GetParam().numPositions);
+    s.setInverted (GetParam().inverted);
     s.setNumFrames (4);
     s.setRange (0.0, GetParam().maximum, 1.0);
     s.setValue (GetParam().value, juce::dontSendNotification);
@@ -171,18 +159,18 @@ INSTANTIATE_TEST_SUITE_P (Positions,
 TEST_F (WidgetTest, SwitchRowsFollowTheirCount)
 {
     ThreeWaySwitch speed ("SpeedButton_png", { 816, 512, 95, 35 });
-    EXPECT_EQ (speed.frameHeight, 280 / 3);
+    EXPECT_EQ (speed.getFrameSize().y, 280 / 3);
     speed.setNumFrames (4);
-    EXPECT_EQ (speed.frameHeight, 70);
-    EXPECT_EQ (speed.frameWidth, 190);
+    EXPECT_EQ (speed.getFrameSize().y, 70);
+    EXPECT_EQ (speed.getFrameSize().x, 190);
 }
 
 TEST_P (MeterValue, StoresTheClampedValueAndShowsItsFrame)
 {
-    ImageMeter meter ("VUNeedle_png", 0, { 342, 375, 135, 70 });
-    meter.inverted = GetParam().inverted;
+    ImageMeter meter ("VUNeedle_png", { 342, 375 });
+    meter.setInverted (GetParam().inverted);
     meter.setValue (GetParam().given);
-    EXPECT_EQ (meter.value, GetParam().stored);
+    EXPECT_EQ (meter.getValue(), GetParam().stored);
     EXPECT_EQ (meter.getFrameIndex(), GetParam().frame);
 }
 
@@ -200,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P (Values,
 
 TEST_F (WidgetTest, MeterRepaintsOnlyWhenItsValueChanges)
 {
-    ImageMeter meter ("VUNeedle_png", 0, { 342, 375, 135, 70 });
+    ImageMeter meter ("VUNeedle_png", { 342, 375 });
     meter.setVisible (true);
     const auto repaints = countRepaints (meter);
 
@@ -222,14 +210,14 @@ TEST_F (WidgetTest, MeterRepaintsOnlyWhenItsValueChanges)
 
 TEST_F (WidgetTest, NeedleRepaintsOnlyWhenItMovesToAnotherFrame)
 {
-    ImageMeter meter ("VUNeedle_png", 0, { 342, 375, 135, 70 });
+    ImageMeter meter ("VUNeedle_png", { 342, 375 });
     meter.setVisible (true);
     meter.setValue (0.300);
     const auto repaints = countRepaints (meter);
 
     meter.setValue (0.305); // frame 30 still: the same picture
     EXPECT_EQ (*repaints, 0);
-    EXPECT_DOUBLE_EQ (meter.value, 0.305);
+    EXPECT_DOUBLE_EQ (meter.getValue(), 0.305);
     meter.setValue (0.315); // frame 31
     EXPECT_EQ (*repaints, 1);
 }
@@ -252,36 +240,15 @@ TEST_F (WidgetTest, ImageMeterIsAlways135By70)
 {
     for (const auto& bounds : { juce::Rectangle<int> (342, 375, 135, 70), juce::Rectangle<int> (10, 20, 0, 0), juce::Rectangle<int> (-5, 7, 400, 300) })
     {
-        ImageMeter meter ("VUNeedle_png", 0, bounds);
+        ImageMeter meter ("VUNeedle_png", bounds.getPosition());
         EXPECT_EQ (meter.getBounds(), juce::Rectangle<int> (bounds.getX(), bounds.getY(), 135, 70));
-        EXPECT_EQ (meter.value, 0.0);
+        EXPECT_EQ (meter.getValue(), 0.0);
     }
 }
 
-TEST_P (KnobSnap, ReturnsTheValueOfTheFirstThresholdReached)
-{
-    Knob knob ("KnobRec_png", 0, { 50, 50, 98, 98 }, false);
-    knob.snapEnabled = GetParam().enabled;
-    knob.snapThresholds = GetParam().thresholds;
-    knob.snapValues = GetParam().values;
-    EXPECT_EQ (knob.snapValue (GetParam().value, juce::Slider::absoluteDrag), GetParam().snapped);
-}
-
-INSTANTIATE_TEST_SUITE_P (Tables,
-                          KnobSnap,
-                          ::testing::Values (SnapCase{ 0, { 0.25, 0.5 }, { 0.1, 0.4 }, 0.3, 0.3 }, // switched off
-                                             SnapCase{ 0, {}, {}, 0.7, 0.7 },
-                                             SnapCase{ 1, { 0.25, 0.5, 0.75 }, { 0.0, 0.4, 0.8 }, 0.1, 0.0 },
-                                             SnapCase{ 1, { 0.25, 0.5, 0.75 }, { 0.0, 0.4, 0.8 }, 0.25, 0.0 }, // a threshold equal to the value counts
-                                             SnapCase{ 1, { 0.25, 0.5, 0.75 }, { 0.0, 0.4, 0.8 }, 0.3, 0.4 },
-                                             SnapCase{ 1, { 0.25, 0.5, 0.75 }, { 0.0, 0.4, 0.8 }, 0.75, 0.8 },
-                                             SnapCase{ 1, { 0.25, 0.5, 0.75 }, { 0.0, 0.4, 0.8 }, 0.9, 1.0 }, // beyond every threshold
-                                             SnapCase{ 1, { 0.25, 0.5 }, { 0.1 }, 0.4, 0.0 },                 // no value for that threshold
-                                             SnapCase{ 1, {}, {}, 0.2, 1.0 }));
-
 TEST_F (WidgetTest, RightButtonDragCallsTheRightButtonFunctionsAroundIt)
 {
-    Knob knob ("KnobRec_png", 0, { 49, 49, 98, 98 }, false);
+    Knob knob ("KnobRec_png", juce::Rectangle<int> (0, 0, 98, 98));
     knob.setRange (0.0, 1.0);
     knob.setValue (0.5, juce::dontSendNotification);
 
@@ -306,7 +273,7 @@ TEST_F (WidgetTest, RightButtonDragCallsTheRightButtonFunctionsAroundIt)
 
 TEST_F (WidgetTest, RightButtonWithoutFunctionsStillDrags)
 {
-    Knob knob ("KnobRec_png", 0, { 49, 49, 98, 98 }, false);
+    Knob knob ("KnobRec_png", juce::Rectangle<int> (0, 0, 98, 98));
     knob.setRange (0.0, 1.0);
     knob.setValue (0.5, juce::dontSendNotification);
     drag (knob, { 49.0f, 49.0f }, { 49.0f, 49.0f - 43.0f }, juce::ModifierKeys::rightButtonModifier);
@@ -338,20 +305,20 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (
         DrawnFrameCase{ "KnobAtHalf", "KnobRec_png", { 196, 196 }, 50, 0, []
                         {
-                            auto knob = std::make_unique<Knob> ("KnobRec_png", 0, juce::Rectangle<int> (49, 49, 98, 98), false);
+                            auto knob = std::make_unique<Knob> ("KnobRec_png", juce::Rectangle<int> (0, 0, 98, 98));
                             knob->setRange (0.0, 1.0);
                             knob->setValue (0.5, juce::dontSendNotification);
                             return std::unique_ptr<juce::Component> (std::move (knob));
                         } },
         DrawnFrameCase{ "ToggleOffInverted", "PowerButton_png", { 110, 70 }, 0, 0, []
                         {
-                            auto toggle = std::make_unique<Toggle> ("PowerButton_png", juce::Rectangle<int> (0, 0, 55, 35), false);
-                            toggle->inverted = true;
+                            auto toggle = std::make_unique<Toggle> ("PowerButton_png", juce::Rectangle<int> (0, 0, 55, 35));
+                            toggle->setInverted (true);
                             return std::unique_ptr<juce::Component> (std::move (toggle));
                         } },
         DrawnFrameCase{ "ToggleOnRightColumn", "NoiseButton_png", { 110, 70 }, 0, 1, []
                         {
-                            auto toggle = std::make_unique<Toggle> ("NoiseButton_png", juce::Rectangle<int> (0, 0, 55, 35), false);
+                            auto toggle = std::make_unique<Toggle> ("NoiseButton_png", juce::Rectangle<int> (0, 0, 55, 35));
                             toggle->setNumColumns (2);
                             toggle->setColumn (1);
                             toggle->setToggleState (true, juce::dontSendNotification);
@@ -359,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P (
                         } },
         DrawnFrameCase{ "ToggleOffRightColumn", "NoiseButton_png", { 110, 70 }, 1, 1, []
                         {
-                            auto toggle = std::make_unique<Toggle> ("NoiseButton_png", juce::Rectangle<int> (0, 0, 55, 35), false);
+                            auto toggle = std::make_unique<Toggle> ("NoiseButton_png", juce::Rectangle<int> (0, 0, 55, 35));
                             toggle->setNumColumns (2);
                             toggle->setColumn (1);
                             return std::unique_ptr<juce::Component> (std::move (toggle));
@@ -368,16 +335,16 @@ INSTANTIATE_TEST_SUITE_P (
                         {
                             auto s = std::make_unique<ThreeWaySwitch> ("SpeedButton_png", juce::Rectangle<int> (0, 0, 95, 35));
                             s->setSliderStyle (juce::Slider::LinearHorizontal);
-                            s->numPositions = 2;
+                            s->setNumPositions (2);
                             s->setNumFrames (4);
-                            s->inverted = false;
+                            s->setInverted (false);
                             s->setRange (0.0, 1.0, 1.0);
                             s->setValue (1.0, juce::dontSendNotification);
                             return std::unique_ptr<juce::Component> (std::move (s));
                         } },
         DrawnFrameCase{ "MeterAtHalf", "VUNeedle_png", { 270, 140 }, 50, 0, []
                         {
-                            auto meter = std::make_unique<ImageMeter> ("VUNeedle_png", 0, juce::Rectangle<int> (0, 0, 135, 70));
+                            auto meter = std::make_unique<ImageMeter> ("VUNeedle_png", juce::Point<int>());
                             meter->setValue (0.5);
                             return std::unique_ptr<juce::Component> (std::move (meter));
                         } },

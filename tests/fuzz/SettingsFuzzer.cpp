@@ -3,7 +3,6 @@
 #include "ScratchFolder.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 // Any bytes as the user settings file, read by the framework's reader and by the front panel as
 // it opens: no crash, a settings object or nothing, and a panel whose menu choices and size are
@@ -11,13 +10,12 @@
 
 namespace
 {
-// The panel's settings file lives under HOME, so HOME points at a scratch folder.
-juce::File scratchHome()
+// The panel reads its settings from a file in a scratch folder.
+juce::File scratchSettingsFile()
 {
-    const auto& home = fuzzScratchFolder();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-    return home;
+    const auto file = fuzzScratchFolder().getChildFile ("settings/settings.json");
+    VNT::UserSettings::setDefaultFile (file);
+    return file;
 }
 
 struct Fixture
@@ -27,9 +25,8 @@ struct Fixture
         juce::initialiseJuce_GUI();
         return true;
     }();
-    const juce::File home = scratchHome();
+    const juce::File settingsFile = scratchSettingsFile();
     VNT::CalvoraProcessor processor;
-    juce::File settingsFile = VNT::CalvoraEditor (processor).menu.settingsFile;
 };
 } // namespace
 
@@ -43,18 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     fixture.settingsFile.getParentDirectory().createDirectory();
     CALVORA_FUZZ_CHECK (fixture.settingsFile.replaceWithData (data, size));
 
-    const auto settings = Menu::readSettingsFile (fixture.settingsFile);
+    const auto settings = VNT::UserSettings::readFile (fixture.settingsFile);
     CALVORA_FUZZ_CHECK (settings.isVoid() || settings.isObject());
 
-    const VNT::CalvoraEditor editor (fixture.processor);
-    CALVORA_FUZZ_CHECK (editor.menu.knobMode == Menu::knobLinear || editor.menu.knobMode == Menu::knobCircular);
-    CALVORA_FUZZ_CHECK (editor.menu.knobSensitivity >= Menu::sensitivityNormal && editor.menu.knobSensitivity <= Menu::sensitivityLow);
-    CALVORA_FUZZ_CHECK (editor.menu.uiSize >= Menu::sizeXS && editor.menu.uiSize <= Menu::sizeXXL);
+    VNT::CalvoraEditor editor (fixture.processor);
+    CALVORA_FUZZ_CHECK (editor.getMenu().getKnobMode() == Menu::knobLinear || editor.getMenu().getKnobMode() == Menu::knobCircular);
+    CALVORA_FUZZ_CHECK (editor.getMenu().getKnobSensitivity() >= Menu::sensitivityNormal && editor.getMenu().getKnobSensitivity() <= Menu::sensitivityLow);
+    CALVORA_FUZZ_CHECK (editor.getMenu().getUiSize() >= Menu::sizeXS && editor.getMenu().getUiSize() <= Menu::sizeXXL);
     // What the file says, where it says something the panel knows, is what the panel shows.
-    CALVORA_FUZZ_CHECK ((settings.getProperty ("knob_mode", {}).toString() == "circular") == (editor.menu.knobMode == Menu::knobCircular));
+    CALVORA_FUZZ_CHECK ((settings.getProperty ("knob_mode", {}).toString() == "circular") == (editor.getMenu().getKnobMode() == Menu::knobCircular));
     const juce::StringArray sizes{ "xs", "s", "m", "l", "xl", "xxl" };
     if (const int sizeIndex = sizes.indexOf (settings.getProperty ("gui_size", {}).toString()); sizeIndex >= 0)
-        CALVORA_FUZZ_CHECK (editor.menu.uiSize == Menu::sizeXS + sizeIndex);
+        CALVORA_FUZZ_CHECK (editor.getMenu().getUiSize() == Menu::sizeXS + sizeIndex);
     CALVORA_FUZZ_CHECK (editor.getWidth() > 0 && editor.getWidth() <= 2 * 980 + 1);
     CALVORA_FUZZ_CHECK (editor.getHeight() > 0 && editor.getHeight() <= 2 * VNT::CalvoraEditor::fullHeight + 1);
     return 0;

@@ -1,4 +1,3 @@
-#include "CalvoraEditor.h"
 #include "support/ProcessorFixture.h"
 
 namespace VNT::Testing
@@ -27,9 +26,6 @@ namespace
 
 TEST_F (ProcessorTest, NewInstanceAnswersAsAnEffect)
 {
-    std::unique_ptr<juce::AudioProcessor> fromFactory (createPluginFilter());
-    ASSERT_NE (dynamic_cast<CalvoraProcessor*> (fromFactory.get()), nullptr);
-
     EXPECT_EQ (processor->getName(), "Calvora");
     EXPECT_EQ (processor->getTailLengthSeconds(), 0.0);
     EXPECT_FALSE (processor->acceptsMidi());
@@ -45,16 +41,6 @@ TEST_F (ProcessorTest, NewInstanceAnswersAsAnEffect)
     EXPECT_EQ (processor->getTotalNumOutputChannels(), 2);
     EXPECT_EQ (processor->preparedSampleRate.load(), 0.0);
     EXPECT_EQ (processor->dsp->latencySamples, 32);
-}
-
-TEST_F (ProcessorTest, OffersTheTapeMachinePanel)
-{
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
-    ASSERT_NE (dynamic_cast<CalvoraEditor*> (editor.get()), nullptr);
-    EXPECT_EQ (editor->getWidth(), 980);
-    EXPECT_EQ (editor->getHeight(), 629);
-    editor.reset();
-    EXPECT_EQ (processor->getActiveEditor(), nullptr);
 }
 
 TEST_F (ProcessorTest, ReportsLatencyOnceAfterFirstPreparation)

@@ -1,5 +1,6 @@
 #include "CalvoraDsp.h"
 #include "CalvoraParameterIndex.h"
+#include "CalvoraProcessor.h"
 #include "report/Analysis.h"
 #include "report/Picture.h"
 #include "report/Report.h"
@@ -25,7 +26,7 @@ struct Machine
         probe.settle();
     }
 
-    std::unique_ptr<juce::AudioProcessor> processor{ createPluginFilter() };
+    std::unique_ptr<juce::AudioProcessor> processor{ std::make_unique<VNT::CalvoraProcessor>() };
     Probe probe{ *processor, rate };
 };
 

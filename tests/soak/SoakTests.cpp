@@ -273,7 +273,7 @@ namespace
         void soak (double sampleRate, double seconds)
         {
             CalvoraProcessor processor;
-            auto engine = std::make_unique<WatchedDsp> (&processor);
+            auto engine = std::make_unique<WatchedDsp>();
             auto& watched = *engine;
             processor.setEngine (std::move (engine));
             processor.setProcessingPrecision (std::is_same_v<Sample, double> ? juce::AudioProcessor::doublePrecision : juce::AudioProcessor::singlePrecision);

@@ -1,4 +1,4 @@
-#include "CalvoraProcessor.h"
+#include "CalvoraPlugin.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -36,44 +36,6 @@ namespace
         float lastValues[numCalvoraParameters]{};
     };
 
-    // HOME and XDG_CONFIG_HOME in a fresh folder while it lives, so the panel's settings file
-    // lands there.
-    class ScratchHome
-    {
-    public:
-        ScratchHome()
-        {
-            folder.createDirectory();
-            for (auto& saved : variables)
-                if (const char* value = std::getenv (saved.name))
-                    saved.value = std::make_unique<std::string> (value);
-            setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-            setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-        }
-
-        ~ScratchHome()
-        {
-            for (auto& saved : variables)
-            {
-                if (saved.value != nullptr)
-                    setenv (saved.name, saved.value->c_str(), 1);
-                else
-                    unsetenv (saved.name);
-            }
-            folder.deleteRecursively();
-        }
-
-        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("calvora-threads", "");
-
-    private:
-        struct Saved
-        {
-            const char* name;
-            std::unique_ptr<std::string> value;
-        };
-        Saved variables[2]{ { "HOME", nullptr }, { "XDG_CONFIG_HOME", nullptr } };
-    };
-
     void pump (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
@@ -89,9 +51,10 @@ namespace
 
 TEST (ThreadTest, AudioRunsOnWhileTheHostAndThePanelChangeEverything)
 {
-    const ScratchHome home;
-    CalvoraProcessor processor;
-    auto engine = std::make_unique<RecordingDsp> (&processor);
+    // The processor as the plug-in formats create it, front panel included; the panel's settings
+    // file lands in the test program's scratch home.
+    CalvoraPlugin processor;
+    auto engine = std::make_unique<RecordingDsp>();
     auto& recording = *engine;
     processor.setEngine (std::move (engine));
     processor.prepareToPlay (48000.0, 512);

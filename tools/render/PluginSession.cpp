@@ -25,8 +25,8 @@ namespace
 } // namespace
 
 PluginSession::PluginSession()
-    : plugin (createPluginFilter())
-    , calvora (dynamic_cast<VNT::CalvoraProcessor&> (*plugin))
+    : plugin (std::make_unique<VNT::CalvoraProcessor>())
+    , calvora (*plugin)
 {
 }
 

@@ -26,7 +26,7 @@ private:
     void applyPreset (const juce::String& nameOrIndex);
     void applySetting (const juce::String& id, const juce::String& text);
 
-    std::unique_ptr<juce::AudioProcessor> plugin;
+    std::unique_ptr<VNT::CalvoraProcessor> plugin;
     VNT::CalvoraProcessor& calvora;
 };
 } // namespace Render

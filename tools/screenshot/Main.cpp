@@ -1,5 +1,4 @@
 #include "CalvoraEditor.h"
-#include "CalvoraProcessor.h"
 
 #include <iostream>
 
@@ -24,20 +23,21 @@ int run (const juce::File& folder)
         return 2;
     }
 
+    // The panel at its defaults, with a settings file of its own.
     const juce::TemporaryFile settings (".json");
+    VNT::UserSettings::setDefaultFile (settings.getFile());
     VNT::CalvoraProcessor processor;
     auto editor = std::make_unique<VNT::CalvoraEditor> (processor);
-    editor->menu.settingsFile = settings.getFile();
     editor->setVisible (true);
 
     // The reels decode in the background; wait until both have drawn.
-    for (int i = 0; i < 300 && !(editor->leftReel->image.isValid() && editor->rightReel->image.isValid()); ++i)
+    for (int i = 0; i < 300 && !(editor->getLeftReel().hasPicture() && editor->getRightReel().hasPicture()); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 
     int failures = 0;
     for (const bool compact : { false, true })
     {
-        editor->collapseButton.setToggleState (compact, juce::dontSendNotification);
+        editor->getCollapseButton().setToggleState (compact, juce::dontSendNotification);
         editor->resized();
         for (const float scale : { 1.0f, 2.0f })
         {

@@ -19,11 +19,6 @@ struct SpyDsp : CalvoraDsp
         float value;
     };
 
-    explicit SpyDsp (BaseProcessor* owner)
-        : CalvoraDsp (owner)
-    {
-    }
-
     void prepareToPlay (double rate, int block, int ins, int outs) override
     {
         sampleRate = rate;
@@ -75,7 +70,7 @@ protected:
     // Swaps the real engine for a spy; the processor owns and deletes it.
     SpyDsp& installSpy()
     {
-        auto spy = std::make_unique<SpyDsp> (processor.get());
+        auto spy = std::make_unique<SpyDsp>();
         auto& installed = *spy;
         processor->setEngine (std::move (spy));
         return installed;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <functional>
+#include <vector>
+
+namespace Artwork
+{
+// One embedded picture: its file, its size in pixels, its film-strip layout and how it is drawn.
+struct Picture
+{
+    juce::String file;
+    int width;
+    int height;
+    int frames;
+    int columns;
+    std::function<juce::Image()> draw;
+};
+
+// The framework's shared bar pictures.
+const std::vector<Picture>& commonPictures();
+
+// Draws the pictures of `set` (all of them, or those whose file `only` names) in the typeface
+// found in `fonts`, into `output`. Returns a process exit status; errors go to stderr.
+int writePictures (const std::vector<Picture>& set, const juce::File& fonts, const juce::File& output, const juce::StringArray& only);
+
+// The arguments of a generator's command line, as UTF-8 text.
+juce::StringArray commandLine (int argc, char* argv[]);
+} // namespace Artwork

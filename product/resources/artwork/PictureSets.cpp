@@ -1,0 +1,28 @@
+#include "PictureSets.h"
+
+#include "Art.h"
+
+namespace Artwork
+{
+const std::vector<Picture>& productPictures()
+{
+    static const std::vector<Picture> pictures{
+        { "Background.png", 1960, 1200, 1, 1, drawBackground },
+        { "HalfBackground.png", 2613, 800, 1, 1, drawHalfBackground },
+        { "About.png", 2613, 1600, 1, 1, drawAbout },
+        { "HalfAbout.png", 2613, 800, 1, 1, drawHalfAbout },
+        { "KnobRec.png", 196, 19796, 101, 1, drawKnobStrip },
+        { "VUNeedle.png", 270, 14140, 101, 1, drawNeedleStrip },
+        { "PowerButton.png", 110, 140, 2, 1, drawPowerButton },
+        { "NoiseButton.png", 220, 140, 2, 2, drawNoiseButton },
+        { "VUSwitchLeft.png", 48, 68, 2, 1, drawMeterSourceSwitch },
+        { "VUSwitchRight.png", 48, 68, 2, 1, drawMeterSourceSwitch },
+        { "TapeTypeButton.png", 290, 420, 6, 1, drawTapeTypeButton },
+        { "BiasButton.png", 290, 420, 6, 1, drawBiasButton },
+        { "SpeedButton.png", 190, 280, 4, 1, drawSpeedButton },
+        { "LeftReel.png", 2148, 11472, 24, 3, drawLeftReel },
+        { "RightReel.png", 716, 5736, 12, 1, drawRightReel },
+    };
+    return pictures;
+}
+} // namespace Artwork
