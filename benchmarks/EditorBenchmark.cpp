@@ -1,16 +1,21 @@
 #include "ScratchHome.h"
+#include "WindowGrabs.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <malloc.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <iostream>
 
 // What the front panel costs a host: the built VST3 loaded through JUCE's hosting, audio running
 // at 48 kHz on its own thread, the editor opened in a window under the host's message loop.
 //     calvora_editor_benchmark [SECONDS_PER_CPU_FIGURE]
+// Run it on a screen of at least 3000 x 1900 pixels for the run at pixel scale 3, for example
+//     xvfb-run -a -s "-screen 0 3200x2000x24" calvora_editor_benchmark
 // Run under Xvfb. The plug-in keeps its settings file in a scratch home of the benchmark's own.
 namespace
 {
@@ -48,11 +53,28 @@ double processSeconds()
     return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec + 1.0e-6 * (double) (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
-double residentMegabytes()
+// Resident memory, and the part of it that is the program's own (not pages of mapped files, such
+// as the plug-in's embedded pictures, which the system can drop and read again).
+struct Resident
 {
-    juce::StringArray fields;
-    fields.addTokens (juce::File ("/proc/self/statm").loadFileAsString(), " ", "");
-    return fields[1].getDoubleValue() * (double) sysconf (_SC_PAGESIZE) / (1024.0 * 1024.0);
+    double total = 0.0, anonymous = 0.0;
+};
+
+// Read after handing the allocator's free pages back to the system, so the figures are the memory
+// in use, not what the host's allocator happens to keep for later.
+Resident resident()
+{
+    malloc_trim (0);
+    Resident r;
+    for (const auto& line : juce::StringArray::fromLines (juce::File ("/proc/self/status").loadFileAsString()))
+    {
+        const auto megabytes = line.fromFirstOccurrenceOf (":", false, false).trim().getDoubleValue() / 1024.0;
+        if (line.startsWith ("VmRSS:"))
+            r.total = megabytes;
+        else if (line.startsWith ("RssAnon:"))
+            r.anonymous = megabytes;
+    }
+    return r;
 }
 
 // Plays a tone through the plug-in in real time, as a host's audio thread would.
@@ -91,37 +113,24 @@ private:
     juce::AudioPluginInstance& plugin;
 };
 
-// The panel counts as shown when the pixels at a few places of the panel and its controls are no
-// longer the empty window's black.
-bool panelShown (Display* display, juce::Point<int> origin, float scale)
-{
-    const juce::Point<int> places[] = { { 490, 150 }, { 262, 429 }, { 410, 410 }, { 95, 530 }, { 300, 540 } };
-    for (auto p : places)
-    {
-        const auto s = origin + (p.toFloat() * scale).toInt();
-        XImage* image = XGetImage (display, DefaultRootWindow (display), s.x, s.y, 1, 1, AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return false;
-        const auto pixel = XGetPixel (image, 0, 0);
-        XDestroyImage (image);
-        if ((pixel & 0xffffff) == 0)
-            return false;
-    }
-    return true;
-}
-
 struct OpenEditor
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<juce::DocumentWindow> window;
-    double milliseconds = 0.0;
+    VNT::Testing::OpeningTimes times;
 };
 
-OpenEditor openEditor (juce::AudioPluginInstance& plugin, Display* display, juce::Point<int> position, float scale)
+// Opens the plug-in's editor in a window at `position`, as a host does, and runs the host's loop
+// while the window fills. The times are those of the first picture the window showed and of the
+// complete panel, found by comparing every picture grabbed from the screen with the one the window
+// shows once everything has settled.
+OpenEditor openEditor (juce::AudioPluginInstance& plugin, Display* display, juce::Point<int> position, float hostScale = 1.0f, bool grabFrames = true)
 {
     OpenEditor open;
     const double start = juce::Time::getMillisecondCounterHiRes();
     open.editor.reset (plugin.createEditorIfNeeded());
+    if (!juce::exactlyEqual (hostScale, 1.0f))
+        open.editor->setScaleFactor (hostScale);
     open.window = std::make_unique<juce::DocumentWindow> ("Calvora", juce::Colours::black, 0, true);
     open.window->setUsingNativeTitleBar (false);
     open.window->setTitleBarHeight (0);
@@ -129,9 +138,17 @@ OpenEditor openEditor (juce::AudioPluginInstance& plugin, Display* display, juce
     open.window->setContentNonOwned (open.editor.get(), true);
     open.window->setVisible (true);
 
-    while (!panelShown (display, position, scale) && juce::Time::getMillisecondCounterHiRes() - start < 10000.0)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-    open.milliseconds = juce::Time::getMillisecondCounterHiRes() - start;
+    if (!grabFrames)
+    {
+        runHostLoop (1000.0);
+        return open;
+    }
+
+    const auto scale = juce::Component::getApproximateScaleFactorForComponent (open.editor.get());
+    const juce::Rectangle<int> area (position.x, position.y, juce::roundToInt ((float) open.editor->getWidth() * scale), juce::roundToInt ((float) open.editor->getHeight() * scale));
+    const auto grabs = VNT::Testing::grabWhileRunning (display, area, start, 1500.0);
+    runHostLoop (300.0);
+    open.times = VNT::Testing::openingTimes (grabs, VNT::Testing::grabScreen (display, area));
     return open;
 }
 
@@ -159,119 +176,207 @@ void writeSettings (const juce::String& guiSize, int reelsState)
     file.replaceWithText (R"({ "gui_size": ")" + guiSize + R"(", "reels_state": )" + juce::String (reelsState) + " }");
 }
 
+// Growth of resident memory, and of the program's own part of it.
+juce::String growth (const Resident& now, const Resident& before)
+{
+    return "+" + juce::String (now.total - before.total, 1) + " MB (own +" + juce::String (now.anonymous - before.anonymous, 1) + " MB)";
+}
+
+juce::String milliseconds (double ms)
+{
+    return ms < 0.0 ? juce::String ("never") : juce::String (ms, 1) + " ms";
+}
+
 constexpr int continuousReels = 2;
 constexpr int stillReels = 3;
 
-int run (double seconds)
+// What a host has running while it opens editors: two instances of the built VST3, the first with
+// audio running through it.
+struct Host
 {
-    double hostWindowMegabytes = 0.0, hostWindowCpu = 0.0;
-    Display* display = XOpenDisplay (nullptr);
-    if (display == nullptr)
+    Display* display = nullptr;
+    std::unique_ptr<juce::AudioPluginInstance> plugin, otherPlugin;
+    std::unique_ptr<AudioThread> audio;
+
+    bool start()
     {
-        std::cerr << "calvora_editor_benchmark: no X display (run it under xvfb-run)\n";
-        return 2;
+        display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+        {
+            std::cerr << "calvora_editor_benchmark: no X display (run it under xvfb-run)\n";
+            return false;
+        }
+
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> types;
+        format.findAllTypesForFile (types, CALVORA_VST3_BUNDLE);
+        if (types.isEmpty())
+        {
+            std::cerr << "calvora_editor_benchmark: cannot load " << CALVORA_VST3_BUNDLE << "\n";
+            return false;
+        }
+
+        juce::String error;
+        plugin = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+        otherPlugin = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+        if (plugin == nullptr || otherPlugin == nullptr)
+        {
+            std::cerr << "calvora_editor_benchmark: " << error << "\n";
+            return false;
+        }
+        plugin->prepareToPlay (sampleRate, blockSize);
+        audio = std::make_unique<AudioThread> (*plugin);
+        audio->startThread (juce::Thread::Priority::highest);
+        return true;
     }
 
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, CALVORA_VST3_BUNDLE);
-    if (types.isEmpty())
+    ~Host()
     {
-        std::cerr << "calvora_editor_benchmark: cannot load " << CALVORA_VST3_BUNDLE << "\n";
-        return 2;
+        if (audio != nullptr)
+            audio->stopThread (2000);
+        if (plugin != nullptr)
+            plugin->releaseResources();
+        otherPlugin.reset();
+        plugin.reset();
+        if (display != nullptr)
+            XCloseDisplay (display);
     }
+};
 
-    juce::String error;
-    auto plugin = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
-    if (plugin == nullptr)
-    {
-        std::cerr << "calvora_editor_benchmark: " << error << "\n";
+// Memory, in a process of its own that has opened no editor before: resident memory before the
+// first editor, with one and two open, after all have closed, and the same at 200 %.
+int runMemory()
+{
+    Host host;
+    if (!host.start())
         return 2;
-    }
-    plugin->prepareToPlay (sampleRate, blockSize);
 
-    AudioThread audio (*plugin);
-    audio.startThread (juce::Thread::Priority::highest);
-    writeSettings ("m", continuousReels);
-
-    const double memoryBefore = residentMegabytes();
-    const double idle = cpuPercent (seconds);
-
-    auto first = openEditor (*plugin, display, { 0, 0 }, 1.0f);
-    std::cout << "open, first editor of the process:  " << juce::String (first.milliseconds, 1) << " ms (target 300)\n";
-    runHostLoop (2000.0); // the reels finish decoding
-    const double memoryOne = residentMegabytes();
-    const double watching100 = cpuPercent (seconds);
-
-    close (first);
-    auto second = openEditor (*plugin, display, { 0, 0 }, 1.0f);
-    std::cout << "open, second editor of the process: " << juce::String (second.milliseconds, 1) << " ms (target 60)\n";
-    close (second);
-
-    // What an open panel costs when nothing on it moves: reels still, silence, needles at rest.
-    audio.amplitude = 0.0;
+    host.audio->amplitude = 0.0;
     writeSettings ("m", stillReels);
-    auto resting = openEditor (*plugin, display, { 0, 0 }, 1.0f);
     runHostLoop (1000.0);
-    const double atRest = cpuPercent (seconds);
-    close (resting);
-    audio.amplitude = 0.3;
-
-    writeSettings ("xxl", continuousReels);
-    auto large = openEditor (*plugin, display, { 0, 0 }, 2.0f);
-    runHostLoop (1000.0);
-    const double watching200 = cpuPercent (seconds);
-    close (large);
-
-    // A second instance with its editor open beside the first.
-    writeSettings ("m", continuousReels);
-    auto otherPlugin = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
-    auto one = openEditor (*plugin, display, { 0, 0 }, 1.0f);
-    runHostLoop (1000.0);
-    const double memoryWithOne = residentMegabytes();
-    auto two = openEditor (*otherPlugin, display, { 0, 640 }, 1.0f);
-    runHostLoop (1000.0);
-    const double memoryWithTwo = residentMegabytes();
+    const auto memoryBefore = resident();
+    auto one = openEditor (*host.plugin, host.display, { 0, 0 }, 1.0f, false);
+    const auto memoryFirst = resident();
+    auto two = openEditor (*host.otherPlugin, host.display, { 0, 640 }, 1.0f, false);
+    const auto memorySecond = resident();
     close (two);
     close (one);
+    runHostLoop (1000.0);
+    const auto memoryClosed = resident();
 
-    // The host's own share of a second editor: a window of the same size with nothing in it.
-    juce::Component empty;
-    empty.setSize (980, 629);
-    const double memoryBeforeWindow = residentMegabytes();
+    writeSettings ("xxl", stillReels);
+    auto large = openEditor (*host.plugin, host.display, { 0, 0 }, 1.0f, false);
+    const auto memoryLarge = resident();
+    close (large);
+    runHostLoop (1000.0);
+    const auto memoryLargeClosed = resident();
+
+    std::cout << "memory before any editor:          " << juce::String (memoryBefore.total, 1) << " MB resident, of which the program's own " << juce::String (memoryBefore.anonymous, 1) << " MB\n"
+              << "memory, first editor at 100 %:     " << growth (memoryFirst, memoryBefore) << " (target 64)\n"
+              << "memory, a second open editor:      " << growth (memorySecond, memoryFirst) << " (target 3)\n"
+              << "memory, every editor closed:       " << growth (memoryClosed, memoryBefore) << " over before (target 10)\n"
+              << "memory, then one editor at 200 %:  " << growth (memoryLarge, memoryBefore) << " over before (target 160)\n"
+              << "memory, closed again:              " << growth (memoryLargeClosed, memoryBefore) << " over before\n"
+              << std::flush;
+    return 0;
+}
+
+// Opening times and CPU: the first editor of the process, a second beside it, one at 200 % after
+// all have closed; then the CPU with the panel at rest and with the reels turning.
+int run (double seconds)
+{
+    Host host;
+    if (!host.start())
+        return 2;
+    auto& plugin = host.plugin;
+    auto& otherPlugin = host.otherPlugin;
+    auto& audio = *host.audio;
+    auto* display = host.display;
+
+    // Silence and still reels, so the panel settles on one picture.
+    audio.amplitude = 0.0;
+    writeSettings ("m", stillReels);
+    runHostLoop (500.0);
+    auto first = openEditor (*plugin, display, { 0, 0 });
+    auto second = openEditor (*otherPlugin, display, { 0, 640 });
+    close (second);
+    close (first);
+    writeSettings ("xxl", stillReels);
+    runHostLoop (500.0);
+    auto large = openEditor (*plugin, display, { 0, 0 });
+    close (large);
+
+    std::cout << "open, first editor of the process: first picture " << milliseconds (first.times.firstPaint) << ", complete panel "
+              << milliseconds (first.times.complete) << " (target 300)\n"
+              << "open, a second editor beside it:   first picture " << milliseconds (second.times.firstPaint) << ", complete panel "
+              << milliseconds (second.times.complete) << " (target 60)\n"
+              << "open at 200 %, after all closed:   first picture " << milliseconds (large.times.firstPaint) << ", complete panel "
+              << milliseconds (large.times.complete) << "\n"
+              << "incomplete pictures shown while opening: " << first.times.incompleteFrames << ", " << second.times.incompleteFrames << ", " << large.times.incompleteFrames << "\n"
+              << std::flush;
+
+    // CPU: a tone through the plug-in and the reels turning.
+    const double idle = cpuPercent (seconds);
+
+    writeSettings ("m", stillReels);
+    auto resting = openEditor (*plugin, display, { 0, 0 });
+    const double atRest = cpuPercent (seconds); // silence, still reels: the windows' own timers
+    close (resting);
+
+    audio.amplitude = 0.3;
+    double watching[3] = {};
+    const std::pair<const char*, float> sizes[] = { { "m", 1.0f }, { "xxl", 1.0f }, { "xxl", 1.5f } };
+    for (int i = 0; i < 3; ++i)
     {
+        writeSettings (sizes[i].first, continuousReels);
+        auto open = openEditor (*plugin, display, { 0, 0 }, sizes[i].second);
+        watching[i] = cpuPercent (seconds);
+        close (open);
+    }
+
+    // The host's own share of any open editor: a window of the panel's size with nothing in it.
+    double hostWindowCpu = 0.0;
+    {
+        juce::Component empty;
+        empty.setSize (980, 629);
         juce::DocumentWindow window ("Empty", juce::Colours::black, 0, true);
         window.setTitleBarHeight (0);
         window.setContentNonOwned (&empty, true);
-        window.setTopLeftPosition (0, 640);
         window.setVisible (true);
-        runHostLoop (1000.0);
-        const double memoryWithWindow = residentMegabytes();
+        runHostLoop (500.0);
         hostWindowCpu = cpuPercent (seconds);
         window.clearContentComponent();
-        hostWindowMegabytes = memoryWithWindow - memoryBeforeWindow;
     }
 
-    std::cout << "cpu, audio only:                    " << juce::String (idle, 2) << " % of one core\n"
-              << "cpu, panel open, nothing moving:    " << juce::String (atRest, 2) << " % (+" << juce::String (atRest - idle, 2) << ": the windows' own timers and the host's polling)\n"
-              << "cpu, host's empty window:           " << juce::String (hostWindowCpu, 2) << " % (+" << juce::String (hostWindowCpu - idle, 2) << ": the host's own share of any open editor)\n"
-              << "cpu, panel open at 100 %:           " << juce::String (watching100, 2) << " % (+" << juce::String (watching100 - idle, 2) << ", target +2)\n"
-              << "cpu, panel open at 200 %:           " << juce::String (watching200, 2) << " % (+" << juce::String (watching200 - idle, 2) << ", target +4)\n"
-              << "memory, first editor (pictures):    +" << juce::String (memoryOne - memoryBefore, 1) << " MB\n"
-              << "memory, a second open editor:       +" << juce::String (memoryWithTwo - memoryWithOne, 1) << " MB (target < 5), of which the host's empty window of that size +"
-              << juce::String (hostWindowMegabytes, 1) << " MB\n";
+    const auto extra = [idle] (double cpu)
+    { return juce::String (cpu, 2) + " % (+" + juce::String (cpu - idle, 2) + ")"; };
+    std::cout << "cpu, audio only:                   " << juce::String (idle, 2) << " % of one core\n"
+              << "cpu, panel open, nothing moving:   " << extra (atRest) << "\n"
+              << "cpu, host's empty window:          " << extra (hostWindowCpu) << "\n"
+              << "cpu, reels turning at 100 %:       " << extra (watching[0]) << "\n"
+              << "cpu, reels turning at 200 %:       " << extra (watching[1]) << "\n"
+              << "cpu, reels turning at pixel scale 3: " << extra (watching[2]) << "\n";
 
-    audio.stopThread (2000);
-    plugin->releaseResources();
-    otherPlugin.reset();
-    plugin.reset();
-    XCloseDisplay (display);
     return 0;
 }
 } // namespace
 
 int main (int argc, char* argv[])
 {
+    // The memory figures come from a child process that starts from nothing, so no earlier
+    // measurement leaves anything in them.
+    if (const auto child = fork(); child == 0)
+    {
+        const VNT::Testing::ScratchHome home;
+        const juce::ScopedJuceInitialiser_GUI juce;
+        return runMemory();
+    }
+    else if (child > 0)
+    {
+        int status = 0;
+        waitpid (child, &status, 0);
+    }
+
     const VNT::Testing::ScratchHome home;
     const juce::ScopedJuceInitialiser_GUI juce;
     return run (argc > 1 ? juce::jmax (1.0, juce::String (argv[1]).getDoubleValue()) : 10.0);

@@ -85,6 +85,8 @@ private:
     template <typename Attachment, typename Control>
     Control& registerControl (std::unique_ptr<Control> control, int parameterIndex, juce::OwnedArray<Control>& controls, juce::OwnedArray<Attachment>& attachments);
 
+    // First in, last out: the pictures stay while any member of any open editor can draw them.
+    Pictures::User pictureUser;
     BaseProcessor& baseProcessor;
     Menu menu;
     int editorWidth = 0, editorHeight = 0;

@@ -24,7 +24,8 @@ void ImageButton::setImage (juce::Image picture, int n)
 
 void ImageButton::paintButton (juce::Graphics& g, bool, bool shouldDrawButtonAsDown)
 {
-    drawFrame (g, image, frameWidth, frameHeight, frameForState[shouldDrawButtonAsDown ? 1 : 0], 0, getLocalBounds());
+    const int frame = frameForState[shouldDrawButtonAsDown ? 1 : 0];
+    drawPicturePart (g, image, { 0, frame * frameHeight, frameWidth, frameHeight }, getLocalBounds().toFloat());
 }
 
 TransparentButton::TransparentButton()

@@ -1,101 +1,77 @@
 #include "FrameDrawing.h"
 
+#include <list>
 #include <map>
-#include <tuple>
 
 namespace VNT
 {
 namespace
 {
-    // Scaled copies of picture parts, shared by every editor of the process (message thread only).
-    class ScaledParts : private juce::DeletedAtShutdown
+    // Prepared copies shared by every editor of the process (message thread only), the most
+    // recently drawn first. Past the budget the least recently drawn go one by one, so a change of
+    // interface size sheds the old size's copies without ever throwing away the ones in use.
+    class PreparedCopies : private juce::DeletedAtShutdown
     {
     public:
-        ~ScaledParts() override { clearSingletonInstance(); }
+        ~PreparedCopies() override { clearSingletonInstance(); }
 
-        juce::Image get (const juce::Image& picture, juce::Rectangle<int> source, int width, int height)
+        juce::Image get (const juce::String& key, int width, int height, const std::function<juce::Image (int, int)>& make)
         {
-            const Key key{ picture.getPixelData().get(), source.getX(), source.getY(), source.getWidth(), source.getHeight(), width, height };
-            if (auto found = parts.find (key); found != parts.end())
-                return found->second;
-
-            const auto bytes = (size_t) width * (size_t) height * 4;
-            makeRoomFor (bytes);
-
-            // An opaque picture stays opaque, so drawing its copy needs no blending.
-            juce::Image scaled (picture.getFormat() == juce::Image::RGB ? juce::Image::RGB : juce::Image::ARGB, width, height, true);
+            const auto fullKey = key + "@" + juce::String (width) + "x" + juce::String (height);
+            if (auto found = index.find (fullKey); found != index.end())
             {
-                juce::Graphics g (scaled);
-                g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-                g.drawImage (picture, 0, 0, width, height, source.getX(), source.getY(), source.getWidth(), source.getHeight());
+                copies.splice (copies.begin(), copies, found->second);
+                return found->second->image;
             }
-            parts.emplace (key, scaled);
+
+            auto image = make (width, height);
+            const auto bytes = bytesOf (image);
+            copies.push_front ({ fullKey, image, bytes });
+            index[fullKey] = copies.begin();
             storedBytes += bytes;
-            return scaled;
-        }
-
-        // A frame over its backdrop, keyed by everything that decides its pixels.
-        juce::Image getComposite (const juce::Image& strip, juce::Rectangle<int> source, int width, int height, const juce::Image& backdrop, juce::Rectangle<int> backdropPixels)
-        {
-            const CompositeKey key{ strip.getPixelData().get(), source, width, height, backdrop.getPixelData().get(), backdropPixels };
-            if (auto found = composites.find (key); found != composites.end())
-                return found->second;
-
-            const auto bytes = (size_t) width * (size_t) height * 4;
-            makeRoomFor (bytes);
-
-            juce::Image composite (juce::Image::RGB, width, height, true);
+            while (storedBytes > maxStoredBytes && copies.size() > 1)
             {
-                juce::Graphics g (composite);
-                g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-                g.drawImageAt (scaledOrSame (backdrop, backdrop.getBounds(), backdropPixels.getWidth(), backdropPixels.getHeight()), backdropPixels.getX(), backdropPixels.getY());
-                g.drawImageAt (scaledOrSame (strip, source, width, height), 0, 0);
+                storedBytes -= copies.back().bytes;
+                index.erase (copies.back().key);
+                copies.pop_back();
             }
-            composites.emplace (key, composite);
-            storedBytes += bytes;
-            return composite;
+            return image;
         }
 
-        juce::Image scaledOrSame (const juce::Image& picture, juce::Rectangle<int> source, int width, int height)
+        void clear()
         {
-            return (width == source.getWidth() && height == source.getHeight()) ? picture.getClippedImage (source)
-                                                                                : get (picture, source, width, height);
+            index.clear();
+            copies.clear();
+            storedBytes = 0;
         }
 
-        JUCE_DECLARE_SINGLETON_INLINE (ScaledParts, false)
+        JUCE_DECLARE_SINGLETON_INLINE (PreparedCopies, false)
 
     private:
-        // A change of interface size leaves the copies of the old size behind; past a bound
-        // they all go, and the ones still in use are made again at their first paint.
-        void makeRoomFor (size_t bytes)
+        static size_t bytesOf (const juce::Image& image)
         {
-            if (storedBytes + bytes > maxStoredBytes)
-            {
-                parts.clear();
-                composites.clear();
-                storedBytes = 0;
-            }
+            return image.isValid() ? (size_t) image.getWidth() * (size_t) image.getHeight() * (image.getFormat() == juce::Image::RGB ? 3u : 4u) : 0u;
         }
 
-        struct CompositeKey
+        struct Copy
         {
-            const void* strip;
-            juce::Rectangle<int> source;
-            int width, height;
-            const void* backdrop;
-            juce::Rectangle<int> backdropPixels;
-
-            auto tied() const { return std::make_tuple (strip, source.getX(), source.getY(), source.getWidth(), source.getHeight(), width, height, backdrop, backdropPixels.getX(), backdropPixels.getY(), backdropPixels.getWidth(), backdropPixels.getHeight()); }
-            bool operator<(const CompositeKey& other) const { return tied() < other.tied(); }
+            juce::String key;
+            juce::Image image;
+            size_t bytes;
         };
 
-        using Key = std::tuple<const void*, int, int, int, int, int, int>;
-        static constexpr size_t maxStoredBytes = 160 * 1024 * 1024;
+        // Enough for every copy of a panel at three times its size.
+        static constexpr size_t maxStoredBytes = 320 * 1024 * 1024;
 
-        std::map<Key, juce::Image> parts;
-        std::map<CompositeKey, juce::Image> composites;
+        std::list<Copy> copies;
+        std::map<juce::String, std::list<Copy>::iterator> index;
         size_t storedBytes = 0;
     };
+
+    juce::Rectangle<int> toPixels (juce::Rectangle<float> r, float scale)
+    {
+        return { juce::roundToInt (r.getX() * scale), juce::roundToInt (r.getY() * scale), juce::roundToInt (r.getWidth() * scale), juce::roundToInt (r.getHeight() * scale) };
+    }
 
     // Draws in the window's own pixels: with no scaling left, the renderer copies the pixels.
     void drawInWindowPixels (juce::Graphics& g, const juce::Image& image, juce::Point<float> position, float scale)
@@ -105,6 +81,16 @@ namespace
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
         g.drawImageAt (image, juce::roundToInt (position.getX() * scale), juce::roundToInt (position.getY() * scale));
     }
+
+    juce::String pointerKey (const juce::Image& picture)
+    {
+        return juce::String::toHexString ((juce::pointer_sized_int) picture.getPixelData().get());
+    }
+
+    juce::String rectangleKey (juce::Rectangle<int> r)
+    {
+        return juce::String (r.getX()) + "," + juce::String (r.getY()) + "," + juce::String (r.getWidth()) + "," + juce::String (r.getHeight());
+    }
 } // namespace
 
 int frameForValue (int count, double minimum, double maximum, double value) noexcept
@@ -113,6 +99,31 @@ int frameForValue (int count, double minimum, double maximum, double value) noex
         return 0;
     const double f = (double) (count - 1) / (maximum - minimum) * (value - minimum);
     return std::isfinite (f) ? juce::jlimit (0, count - 1, (int) f) : 0;
+}
+
+juce::Image scaledTo (const juce::Image& picture, int width, int height)
+{
+    if (!picture.isValid() || (picture.getWidth() == width && picture.getHeight() == height))
+        return picture;
+
+    // An opaque picture stays opaque, so drawing its copy needs no blending.
+    juce::Image scaled (picture.getFormat() == juce::Image::RGB ? juce::Image::RGB : juce::Image::ARGB, width, height, true);
+    juce::Graphics g (scaled);
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    g.drawImage (picture, 0, 0, width, height, 0, 0, picture.getWidth(), picture.getHeight());
+    return scaled;
+}
+
+void drawPrepared (juce::Graphics& g, const juce::String& key, juce::Rectangle<int> destination, const PictureMaker& make)
+{
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto pixels = toPixels (destination.toFloat(), scale);
+    if (pixels.isEmpty())
+        return;
+
+    const auto image = PreparedCopies::getInstance()->get (key, pixels.getWidth(), pixels.getHeight(), [&make, scale] (int w, int h)
+                                                           { return make (w, h, scale); });
+    drawInWindowPixels (g, image, destination.getPosition().toFloat(), scale);
 }
 
 void drawPicturePart (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> source, juce::Rectangle<float> destination)
@@ -127,42 +138,42 @@ void drawPicturePart (juce::Graphics& g, const juce::Image& picture, juce::Recta
     if (width <= 0 || height <= 0)
         return;
 
-    drawInWindowPixels (g, ScaledParts::getInstance()->scaledOrSame (picture, source, width, height), destination.getPosition(), scale);
+    const auto part = picture.getClippedImage (source);
+    const auto copy = width == source.getWidth() && height == source.getHeight()
+                          ? part
+                          : PreparedCopies::getInstance()->get (pointerKey (picture) + ":" + rectangleKey (source), width, height, [&part] (int w, int h)
+                                                                { return scaledTo (part, w, h); });
+    drawInWindowPixels (g, copy, destination.getPosition(), scale);
 }
 
-void drawFrameOnBackdrop (juce::Graphics& g, const juce::Image& strip, int frameWidth, int frameHeight, int frame, int column, juce::Rectangle<int> destination, const Backdrop& backdrop)
+juce::Image compositeOnBackdrop (const juce::Image& frame, const Backdrop& backdrop, int width, int height, float scale)
 {
-    const juce::Rectangle<int> source (column * frameWidth, frame * frameHeight, frameWidth, frameHeight);
-    if (!backdrop.picture.isValid() || frameWidth <= 0 || frameHeight <= 0 || !strip.getBounds().contains (source))
-    {
-        drawFrame (g, strip, frameWidth, frameHeight, frame, column, destination);
-        return;
-    }
-
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto toPixels = [scale] (juce::Rectangle<float> r)
-    {
-        return juce::Rectangle<int> (juce::roundToInt (r.getX() * scale), juce::roundToInt (r.getY() * scale), juce::roundToInt (r.getWidth() * scale), juce::roundToInt (r.getHeight() * scale));
-    };
-    const auto pixels = toPixels (destination.toFloat());
-    if (pixels.isEmpty())
-        return;
-
-    const auto backdropPixels = toPixels (backdrop.area) - pixels.getPosition();
-    const auto composite = ScaledParts::getInstance()->getComposite (strip, source, pixels.getWidth(), pixels.getHeight(), backdrop.picture, backdropPixels);
-    drawInWindowPixels (g, composite, destination.getPosition().toFloat(), scale);
+    juce::Image composite (juce::Image::RGB, width, height, true);
+    juce::Graphics g (composite);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    const auto backdropPixels = toPixels (backdrop.area, scale);
+    const auto& picture = backdrop.picture;
+    const auto scaledBackdrop = PreparedCopies::getInstance()->get (pointerKey (picture) + ":" + rectangleKey (picture.getBounds()), backdropPixels.getWidth(), backdropPixels.getHeight(), [&picture] (int w, int h)
+                                                                    { return scaledTo (picture, w, h); });
+    g.drawImageAt (scaledBackdrop, backdropPixels.getX(), backdropPixels.getY());
+    g.drawImageAt (scaledTo (frame, width, height), 0, 0);
+    return composite;
 }
 
-juce::Rectangle<int> visibleBounds (const juce::Image& strip, juce::Rectangle<int> frame)
+void releasePreparedCopies()
 {
-    frame = frame.getIntersection (strip.getBounds());
-    if (frame.isEmpty() || !strip.hasAlphaChannel())
-        return frame.withZeroOrigin();
+    PreparedCopies::getInstance()->clear();
+}
 
-    const juce::Image::BitmapData pixels (strip, frame.getX(), frame.getY(), frame.getWidth(), frame.getHeight());
-    int left = frame.getWidth(), top = frame.getHeight(), right = -1, bottom = -1;
-    for (int y = 0; y < frame.getHeight(); ++y)
-        for (int x = 0; x < frame.getWidth(); ++x)
+juce::Rectangle<int> visibleBounds (const juce::Image& picture)
+{
+    if (!picture.isValid() || !picture.hasAlphaChannel())
+        return picture.getBounds();
+
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    int left = picture.getWidth(), top = picture.getHeight(), right = -1, bottom = -1;
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
             if (pixels.getPixelColour (x, y).getAlpha() != 0)
             {
                 left = juce::jmin (left, x);
@@ -171,13 +182,5 @@ juce::Rectangle<int> visibleBounds (const juce::Image& strip, juce::Rectangle<in
                 bottom = juce::jmax (bottom, y);
             }
     return right < 0 ? juce::Rectangle<int>() : juce::Rectangle<int>::leftTopRightBottom (left, top, right + 1, bottom + 1);
-}
-
-void drawFrame (juce::Graphics& g, const juce::Image& strip, int frameWidth, int frameHeight, int frame, int column, juce::Rectangle<int> destination)
-{
-    if (frameWidth <= 0 || frameHeight <= 0)
-        return;
-
-    drawPicturePart (g, strip, { column * frameWidth, frame * frameHeight, frameWidth, frameHeight }, destination.toFloat());
 }
 } // namespace VNT

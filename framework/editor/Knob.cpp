@@ -1,16 +1,11 @@
 #include "Knob.h"
 
-#include "FrameDrawing.h"
-#include "Pictures.h"
-
 namespace VNT
 {
 Knob::Knob (const juce::String& imageName, juce::Rectangle<int> bounds)
     : juce::Slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox)
-    , image (Pictures::get (imageName))
+    , strip (imageName, numFrames)
 {
-    frameWidth = image.getWidth();
-    frameHeight = image.getHeight() / numFrames;
     setBounds (bounds);
 }
 
@@ -37,6 +32,6 @@ int Knob::getFrameIndex() const noexcept
 
 void Knob::paint (juce::Graphics& g)
 {
-    drawFrame (g, image, frameWidth, frameHeight, getFrameIndex(), 0, getLocalBounds());
+    strip.draw (g, getFrameIndex(), 0, getLocalBounds());
 }
 } // namespace VNT

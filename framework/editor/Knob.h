@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilmStrip.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -18,16 +20,14 @@ public:
     void paint (juce::Graphics& g) override;
 
     int getFrameIndex() const noexcept;
-    juce::Point<int> getFrameSize() const noexcept { return { frameWidth, frameHeight }; }
+    juce::Point<int> getFrameSize() const noexcept { return strip.getFrameSize(); }
 
     std::function<void()> onRightMouseDown;
     std::function<void()> onRightMouseUp;
 
 private:
     static constexpr int numFrames = 101;
-    juce::Image image;
-    int frameWidth = 0;
-    int frameHeight = 0;
+    FilmStrip strip;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)
 };

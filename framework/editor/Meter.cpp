@@ -1,8 +1,5 @@
 #include "Meter.h"
 
-#include "FrameDrawing.h"
-#include "Pictures.h"
-
 namespace VNT
 {
 Meter::~Meter() = default;
@@ -24,11 +21,9 @@ bool Meter::looksDifferentFrom (double previous) const
 }
 
 ImageMeter::ImageMeter (const juce::String& imageName, juce::Point<int> topLeft)
-    : image (Pictures::get (imageName))
+    : strip (imageName, numFrames)
 {
     setBounds (topLeft.x, topLeft.y, 135, 70);
-    frameWidth = image.getWidth();
-    frameHeight = image.getHeight() / numFrames;
 }
 
 ImageMeter::~ImageMeter() = default;
@@ -61,6 +56,6 @@ bool ImageMeter::looksDifferentFrom (double previous) const
 
 void ImageMeter::paint (juce::Graphics& g)
 {
-    drawFrame (g, image, frameWidth, frameHeight, getFrameIndex(), 0, getLocalBounds());
+    strip.draw (g, getFrameIndex(), 0, getLocalBounds());
 }
 } // namespace VNT

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilmStrip.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace VNT
@@ -43,10 +45,8 @@ protected:
 
 private:
     static constexpr int numFrames = 101;
-    juce::Image image;
+    FilmStrip strip;
     bool inverted = false;
-    int frameWidth = 0;
-    int frameHeight = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageMeter)
 };

@@ -17,7 +17,6 @@ void PictureComponent::setPicture (const juce::String& resourceName)
         return;
 
     pictureName = resourceName;
-    Pictures::prefetch (resourceName);
     setImage ({});
     repaint();
 }

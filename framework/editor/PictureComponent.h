@@ -7,7 +7,7 @@ namespace VNT
 // An image component that draws its picture from a copy made for the window's pixel size, so
 // repainting the panel under a turning reel or a moving needle is a copy, not a resampling.
 // It can also be given the name of an embedded picture, decoded when it is first drawn: a
-// picture that starts out hidden (the About panel, the compact view) costs nothing at opening.
+// picture that starts out hidden (the About panel, the compact view) costs nothing until shown.
 class PictureComponent : public juce::ImageComponent
 {
 public:

@@ -1,10 +1,20 @@
 #include "Pictures.h"
 
 #include "CommonBinaryData.h"
+#include "FrameDrawing.h"
 
 #include <future>
 #include <map>
 #include <mutex>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#if JUCE_LINUX || JUCE_BSD
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace VNT
 {
@@ -29,31 +39,95 @@ namespace
             if (found != entries.end())
                 return found->second;
 
-            const auto data = find (name);
+            const auto data = findLocked (name);
             auto decoded = std::async (policy, [data]
-                                       { return data.first == nullptr ? juce::Image()
-                                                                      : juce::ImageFileFormat::loadFrom (data.first, (size_t) data.second); })
+                                       { return decodeData (data); })
                                .share();
             entries.emplace (name, decoded);
             return decoded;
         }
 
+        std::pair<const char*, int> find (const juce::String& name)
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            return findLocked (name);
+        }
+
+        void release()
+        {
+            std::map<juce::String, std::shared_future<juce::Image>> released;
+            {
+                const std::lock_guard<std::mutex> lock (mutex);
+                released.swap (entries);
+            }
+            // A background decode still running finishes before its entry goes.
+            for (auto& [name, decoded] : released)
+                decoded.wait();
+        }
+
+        static juce::Image decodeData (std::pair<const char*, int> data)
+        {
+            if (data.first == nullptr)
+                return {};
+            getInstance()->noteRead (data);
+            return juce::ImageFileFormat::loadFrom (data.first, (size_t) data.second);
+        }
+
+        // The embedded data lies in the plug-in's mapped file: the pages a decode reads stay in the
+        // process's memory until it says it is done with them.
+        void noteRead (std::pair<const char*, int> data)
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            readData.push_back (data);
+        }
+
+        void dropReadPages()
+        {
+            std::vector<std::pair<const char*, int>> ranges;
+            {
+                const std::lock_guard<std::mutex> lock (mutex);
+                ranges.swap (readData);
+            }
+#if JUCE_LINUX || JUCE_BSD
+            // Only whole pages inside the resources, which are constant data never written to: they
+            // come back from the file when a picture is decoded again.
+            const auto page = (juce::pointer_sized_uint) sysconf (_SC_PAGESIZE);
+            for (const auto& [data, size] : ranges)
+            {
+                const auto begin = ((juce::pointer_sized_uint) data + page - 1) / page * page;
+                const auto end = ((juce::pointer_sized_uint) data + (juce::pointer_sized_uint) size) / page * page;
+                if (end > begin)
+                    madvise (reinterpret_cast<void*> (begin), end - begin, MADV_DONTNEED);
+            }
+#endif
+        }
+
+        int users = 0; // message thread only
+
         JUCE_DECLARE_SINGLETON_INLINE (PictureStore, false)
 
     private:
-        std::pair<const char*, int> find (const juce::String& name) const
+        std::pair<const char*, int> findLocked (const juce::String& name) const
         {
             int size = 0;
             const char* data = productResources != nullptr ? productResources (name.toRawUTF8(), size) : nullptr;
             if (data == nullptr)
                 data = CommonBinaryData::getNamedResource (name.toRawUTF8(), size);
-            return { data, size };
+            return { data, data != nullptr ? size : 0 };
         }
 
         std::mutex mutex;
+        std::vector<std::pair<const char*, int>> readData;
         ResourceLookup productResources = nullptr;
         std::map<juce::String, std::shared_future<juce::Image>> entries;
     };
+
+    // Big-endian 32-bit number at `offset`.
+    juce::uint32 bigEndianAt (const char* data, int offset)
+    {
+        const auto* bytes = reinterpret_cast<const juce::uint8*> (data + offset);
+        return ((juce::uint32) bytes[0] << 24) | ((juce::uint32) bytes[1] << 16) | ((juce::uint32) bytes[2] << 8) | (juce::uint32) bytes[3];
+    }
 } // namespace
 
 void Pictures::setProductResources (ResourceLookup lookup)
@@ -71,9 +145,47 @@ void Pictures::prefetch (const juce::String& resourceName)
     PictureStore::getInstance()->entry (resourceName, std::launch::async);
 }
 
-juce::Image Pictures::getIfReady (const juce::String& resourceName)
+juce::Image Pictures::decode (const juce::String& resourceName)
 {
-    const auto decoded = PictureStore::getInstance()->entry (resourceName, std::launch::async);
-    return decoded.wait_for (std::chrono::seconds (0)) == std::future_status::ready ? decoded.get() : juce::Image();
+    return PictureStore::decodeData (PictureStore::getInstance()->find (resourceName));
+}
+
+bool Pictures::exists (const juce::String& resourceName)
+{
+    return PictureStore::getInstance()->find (resourceName).first != nullptr;
+}
+
+juce::Rectangle<int> Pictures::getSize (const juce::String& resourceName)
+{
+    // A PNG file starts with its 8-byte signature and then its header chunk: length, "IHDR",
+    // width and height.
+    const auto [data, size] = PictureStore::getInstance()->find (resourceName);
+    static constexpr char signature[] = "\x89PNG\r\n\x1a\n";
+    if (data == nullptr || size < 24 || std::memcmp (data, signature, 8) != 0 || std::memcmp (data + 12, "IHDR", 4) != 0)
+        return {};
+    const auto width = bigEndianAt (data, 16), height = bigEndianAt (data, 20);
+    if (width == 0 || height == 0 || width > 65536 || height > 65536)
+        return {};
+    return { (int) width, (int) height };
+}
+
+Pictures::User::User()
+{
+    ++PictureStore::getInstance()->users;
+}
+
+Pictures::User::~User()
+{
+    auto* store = PictureStore::getInstance();
+    if (--store->users > 0)
+        return;
+
+    store->release();
+    releasePreparedCopies();
+    store->dropReadPages();
+#if defined(__GLIBC__)
+    // The pictures were many large blocks; without this the allocator keeps their pages.
+    malloc_trim (0);
+#endif
 }
 } // namespace VNT

@@ -7,10 +7,9 @@ namespace VNT
 // Looks up an embedded resource by name; null when the set has no such resource.
 using ResourceLookup = const char* (*) (const char* resourceName, int& dataSizeInBytes);
 
-// The decoded pictures of the process. Every picture is decoded once and then shared by every
-// editor, for as long as the plug-in stays in use, so reopening a panel decodes nothing. Pictures
-// that the first view of a panel does not need can be decoded on a background thread.
-// Message thread, except where a function says otherwise.
+// The decoded pictures of the process. A picture asked for with `get` is decoded once and shared by
+// every editor for as long as any editor is open; when the last one closes, the pictures and every
+// copy prepared from them are released. Message thread, except where a function says otherwise.
 namespace Pictures
 {
     // The product's resource set; the framework's own set is always searched after it.
@@ -23,7 +22,24 @@ namespace Pictures
     // Starts decoding on a background thread; returns at once.
     void prefetch (const juce::String& resourceName);
 
-    // The picture if it has been decoded, otherwise an invalid image (never waits).
-    juce::Image getIfReady (const juce::String& resourceName);
+    // Decodes the picture without keeping it: for pictures that are only drawn from prepared
+    // copies (the frames of large film strips). Any thread.
+    juce::Image decode (const juce::String& resourceName);
+
+    // Whether the resource sets hold the name, and the size of the picture it holds (read from
+    // its header, nothing decoded; empty for an unknown name or a picture that is not PNG).
+    bool exists (const juce::String& resourceName);
+    juce::Rectangle<int> getSize (const juce::String& resourceName);
+
+    // Held by every open editor. The last one to go releases the decoded pictures and the prepared
+    // copies, and hands the freed memory back to the system.
+    class User
+    {
+    public:
+        User();
+        ~User();
+
+        JUCE_DECLARE_NON_COPYABLE (User)
+    };
 } // namespace Pictures
 } // namespace VNT

@@ -1,17 +1,12 @@
 #include "ThreeWaySwitch.h"
 
-#include "FrameDrawing.h"
-#include "Pictures.h"
-
 namespace VNT
 {
 ThreeWaySwitch::ThreeWaySwitch (const juce::String& imageName, juce::Rectangle<int> bounds)
     : juce::Slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox)
-    , image (Pictures::get (imageName))
+    , strip (imageName, 3)
 {
     setRange (0.0, 1.0, 0.5);
-    frameWidth = image.getWidth();
-    frameHeight = image.getHeight() / numFrames;
     setBounds (bounds);
 }
 
@@ -19,11 +14,8 @@ ThreeWaySwitch::~ThreeWaySwitch() = default;
 
 void ThreeWaySwitch::setNumFrames (int n)
 {
-    if (n != numFrames && n > 0)
-    {
-        numFrames = n;
-        frameHeight = image.getHeight() / n;
-    }
+    strip.setLayout (n, 1);
+    repaint();
 }
 
 void ThreeWaySwitch::setNumPositions (int n)
@@ -52,6 +44,6 @@ int ThreeWaySwitch::getFrameIndex() const noexcept
 
 void ThreeWaySwitch::paint (juce::Graphics& g)
 {
-    drawFrame (g, image, frameWidth, frameHeight, getFrameIndex(), 0, getLocalBounds());
+    strip.draw (g, getFrameIndex(), 0, getLocalBounds());
 }
 } // namespace VNT

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilmStrip.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace VNT
@@ -18,15 +20,12 @@ public:
     void setNumPositions (int n);
     void setInverted (bool shouldBeInverted);
     int getFrameIndex() const noexcept;
-    juce::Point<int> getFrameSize() const noexcept { return { frameWidth, frameHeight }; }
+    juce::Point<int> getFrameSize() const noexcept { return strip.getFrameSize(); }
 
 private:
-    juce::Image image;
+    FilmStrip strip;
     bool inverted = true;
     int numPositions = 3;
-    int frameWidth = 0;
-    int frameHeight = 0;
-    int numFrames = 3;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThreeWaySwitch)
 };

@@ -1,15 +1,10 @@
 #include "Toggle.h"
 
-#include "FrameDrawing.h"
-#include "Pictures.h"
-
 namespace VNT
 {
 Toggle::Toggle (const juce::String& imageName, juce::Rectangle<int> bounds)
-    : image (Pictures::get (imageName))
+    : strip (imageName, 2)
 {
-    frameWidth = image.getWidth() / numColumns;
-    frameHeight = image.getHeight() / 2;
     setClickingTogglesState (true);
     setBounds (bounds);
 }
@@ -35,11 +30,8 @@ void Toggle::setInverted (bool shouldBeInverted)
 
 void Toggle::setNumColumns (int n)
 {
-    if (n != numColumns && n > 0)
-    {
-        numColumns = n;
-        frameWidth = image.getWidth() / n;
-    }
+    strip.setLayout (2, n);
+    repaint();
 }
 
 void Toggle::setColumn (int c)
@@ -59,6 +51,6 @@ int Toggle::getFrameIndex() const noexcept
 
 void Toggle::paint (juce::Graphics& g)
 {
-    drawFrame (g, image, frameWidth, frameHeight, getFrameIndex(), column, getLocalBounds());
+    strip.draw (g, getFrameIndex(), column, getLocalBounds());
 }
 } // namespace VNT

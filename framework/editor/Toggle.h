@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilmStrip.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -21,16 +23,13 @@ public:
     void setNumColumns (int n);
     void setColumn (int c);
     int getFrameIndex() const noexcept;
-    juce::Point<int> getFrameSize() const noexcept { return { frameWidth, frameHeight }; }
+    juce::Point<int> getFrameSize() const noexcept { return strip.getFrameSize(); }
 
     std::function<void()> onDoubleClick;
 
 private:
-    juce::Image image;
+    FilmStrip strip;
     bool inverted = false;
-    int frameWidth = 0;
-    int frameHeight = 0;
-    int numColumns = 1;
     int column = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Toggle)

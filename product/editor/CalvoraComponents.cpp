@@ -1,55 +1,41 @@
 #include "CalvoraComponents.h"
 
-#include "editor/FrameDrawing.h"
-#include "editor/Pictures.h"
-
 namespace VNT
 {
 Reel::Reel (const juce::String& name, int frames, juce::Rectangle<int> position, std::atomic<bool>& transportPlaying, ReelsState* reelsState)
-    : imageName (name)
-    , numFrames (juce::jmax (1, frames))
+    : strip (name, frames)
     , state (reelsState)
     , playing (transportPlaying)
 {
-    // The strip is decoded in the background from the first tick on, after the panel's first
-    // picture has had the processor to itself.
     setBounds (position.getX(), position.getY(), width, height);
+    updateTurningArea();
     startTimer (41);
 }
 
 Reel::~Reel() = default;
 
-bool Reel::pictureReady()
+// Every frame is the same flange turned, so the first frame's visible part bounds them all.
+void Reel::updateTurningArea()
 {
-    if (!image.isValid())
+    const auto frameSize = strip.getFrameSize();
+    if (frameSize.x <= 0 || frameSize.y <= 0)
     {
-        image = Pictures::getIfReady (imageName);
-        if (!image.isValid())
-            return false;
-        frameWidth = image.getWidth() / numColumns;
-        frameHeight = image.getHeight() / numFrames;
-
-        // Every frame is the same flange turned, so the first frame's visible part bounds them all.
-        const auto visible = visibleBounds (image, { 0, 0, frameWidth, frameHeight });
-        turningArea = frameWidth > 0 && frameHeight > 0
-                          ? juce::Rectangle<int>::leftTopRightBottom (visible.getX() * width / frameWidth,
-                                                                      visible.getY() * height / frameHeight,
-                                                                      (visible.getRight() * width + frameWidth - 1) / frameWidth,
-                                                                      (visible.getBottom() * height + frameHeight - 1) / frameHeight)
-                                .expanded (1)
-                                .getIntersection (getLocalBounds())
-                          : getLocalBounds();
+        turningArea = getLocalBounds();
+        return;
     }
-    return true;
+
+    const auto visible = visibleBounds (strip.getFrame (0, 0));
+    turningArea = juce::Rectangle<int>::leftTopRightBottom (visible.getX() * width / frameSize.x,
+                                                            visible.getY() * height / frameSize.y,
+                                                            (visible.getRight() * width + frameSize.x - 1) / frameSize.x,
+                                                            (visible.getBottom() * height + frameSize.y - 1) / frameSize.y)
+                      .expanded (1)
+                      .getIntersection (getLocalBounds());
 }
 
 void Reel::setNumColumns (int n)
 {
-    if (n != numColumns && n > 0)
-    {
-        numColumns = n;
-        frameWidth = image.getWidth() / n;
-    }
+    strip.setLayout (strip.getNumFrames(), n);
 }
 
 void Reel::setColumn (int c)
@@ -82,26 +68,17 @@ bool Reel::isTurning() const noexcept
     return *state == continuous || (*state == sync && playing.load (std::memory_order_relaxed));
 }
 
-// A reel standing still would paint the same frame again, so it is only repainted when it turns
-// or when its picture has just arrived.
+// A reel standing still would paint the same frame again, so it is only repainted when it turns.
 void Reel::timerCallback()
 {
-    if (!drawnSinceReady && pictureReady())
-        repaint();
-    else if (isTurning())
+    if (isTurning())
         repaint (turningArea);
 }
 
 void Reel::paint (juce::Graphics& g)
 {
-    frameCounter %= numFrames;
-    if (!pictureReady() && backdrop.picture.isValid())
-        drawPicturePart (g, backdrop.picture, backdrop.picture.getBounds(), backdrop.area);
-    else if (pictureReady())
-    {
-        drawFrameOnBackdrop (g, image, frameWidth, frameHeight, frameCounter, column, getLocalBounds(), backdrop);
-        drawnSinceReady = true;
-    }
+    frameCounter %= strip.getNumFrames();
+    strip.drawOnBackdrop (g, frameCounter, column, getLocalBounds(), backdrop);
 
     if (isTurning())
         ++frameCounter;

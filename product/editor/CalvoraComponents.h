@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/FrameDrawing.h"
+#include "editor/FilmStrip.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,7 +17,7 @@ enum ReelsState : int
 };
 
 // A tape reel that flips through a film strip of rotation frames on its own timer, one frame per
-// paint. Its picture is decoded in the background; until it is ready the reel shows nothing.
+// paint. Each frame is decoded when it is first drawn, so the first paint shows the reel whole.
 class Reel : public juce::Timer, public juce::Component
 {
 public:
@@ -42,28 +42,22 @@ public:
     // Whether the next paint moves the reel on.
     bool isTurning() const noexcept;
 
-    bool hasPicture() const noexcept { return image.isValid(); }
+    bool hasPicture() const noexcept { return strip.getFrameSize().x > 0; }
     int getColumn() const noexcept { return column; }
-    int getNumColumns() const noexcept { return numColumns; }
+    int getNumColumns() const noexcept { return strip.getNumColumns(); }
     int getFrameCounter() const noexcept { return frameCounter; }
     bool isFast() const noexcept { return fast; }
 
 private:
-    bool pictureReady();
+    void updateTurningArea();
 
-    juce::String imageName;
-    juce::Image image;
-    int numFrames;
-    int numColumns = 1;
-    int frameWidth = 0;
-    int frameHeight = 0;
+    FilmStrip strip;
     int column = 0;
     int frameCounter = 0;
     bool fast = false;
     ReelsState* state;
     std::atomic<bool>& playing;
 
-    bool drawnSinceReady = false;
     Backdrop backdrop;
     // The part of the reel its frames ever change (the flange and what it holds); the corners
     // stay the panel's.

@@ -9,12 +9,11 @@ namespace VNT
 {
 namespace
 {
-    // The pictures of the panel's first view decode side by side while the editor is built.
+    // The panel picture decodes on the other core while the bar and the controls are built.
     ResourceLookup productPictures()
     {
         Pictures::setProductResources (&PluginBinaryData::getNamedResource);
-        for (const auto* name : { "Background_png", "KnobRec_png", "VUNeedle_png" })
-            Pictures::prefetch (name);
+        Pictures::prefetch ("Background_png");
         return &PluginBinaryData::getNamedResource;
     }
 

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "EmbeddedPictures.h"
 
 #include "editor/Buttons.h"
 #include "editor/FrameDrawing.h"
@@ -224,16 +225,16 @@ TEST_F (WidgetTest, NeedleRepaintsOnlyWhenItMovesToAnotherFrame)
 
 TEST (VisibleBounds, AreTheSmallestRectangleHoldingEveryPixelThatIsNotClear)
 {
-    juce::Image strip (juce::Image::ARGB, 10, 20, true); // two frames of 10 x 10
-    strip.setPixelAt (2, 3, juce::Colours::white.withAlpha (0.1f));
-    strip.setPixelAt (6, 7, juce::Colours::black);
-    strip.setPixelAt (9, 15, juce::Colours::white); // in the second frame only
-
-    EXPECT_EQ (visibleBounds (strip, { 0, 0, 10, 10 }), juce::Rectangle<int> (2, 3, 5, 5));
-    EXPECT_EQ (visibleBounds (strip, { 0, 10, 10, 10 }), juce::Rectangle<int> (9, 5, 1, 1));
+    juce::Image picture (juce::Image::ARGB, 10, 10, true);
+    picture.setPixelAt (2, 3, juce::Colours::white.withAlpha (0.1f));
+    picture.setPixelAt (6, 7, juce::Colours::black);
+    EXPECT_EQ (visibleBounds (picture), juce::Rectangle<int> (2, 3, 5, 5));
 
     juce::Image clear (juce::Image::ARGB, 10, 10, true);
-    EXPECT_TRUE (visibleBounds (clear, clear.getBounds()).isEmpty());
+    EXPECT_TRUE (visibleBounds (clear).isEmpty());
+
+    juce::Image opaque (juce::Image::RGB, 10, 10, true);
+    EXPECT_EQ (visibleBounds (opaque), opaque.getBounds());
 }
 
 TEST_F (WidgetTest, ImageMeterIsAlways135By70)
@@ -286,7 +287,7 @@ TEST_F (WidgetTest, RightButtonWithoutFunctionsStillDrags)
 TEST_P (DrawnFrame, DrawsExactlyTheChosenFrameOfItsStrip)
 {
     const auto& c = GetParam();
-    const auto strip = Pictures::get (c.strip);
+    const auto strip = decodeResource (c.strip);
     ASSERT_TRUE (strip.isValid());
 
     auto widget = c.make();

@@ -1,5 +1,9 @@
+#include "WindowGrabs.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <X11/Xlib.h>
 
 // The front panel as hosts open it: the built plug-ins loaded through JUCE's hosting, their editors
 // put in a window, with the user settings the panel reads when it opens.
@@ -105,4 +109,53 @@ INSTANTIATE_TEST_SUITE_P (Panels,
                                              EditorCase{ "LV2_xxl", "LV2", R"({ "gui_size": "xxl" })", 1960, 1258 }),
                           [] (const auto& testInfo)
                           { return std::string (testInfo.param.name); });
+
+// The first picture a host's window shows of the panel is the whole panel: reels, controls and bar
+// at once, never a panel with a part still missing.
+TEST (HostedEditorOpening, EveryFrameShownIsNothingOrTheWholePanel)
+{
+    const auto settingsFile = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("VantrellAudio/settings.json");
+    ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (settingsFile.replaceWithText (R"({ "reels_state": 3 })")); // still reels: one settled picture
+
+    Display* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr);
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, CALVORA_VST3_BUNDLE);
+    ASSERT_EQ (types.size(), 1);
+    juce::String error;
+    auto plugin = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
+    ASSERT_NE (plugin, nullptr) << error;
+
+    {
+        const juce::Rectangle<int> area (40, 40, 980, 629);
+        const double start = juce::Time::getMillisecondCounterHiRes();
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        juce::DocumentWindow window ("Calvora", juce::Colours::black, 0, true);
+        window.setUsingNativeTitleBar (false);
+        window.setTitleBarHeight (0);
+        window.setTopLeftPosition (area.getPosition());
+        window.setContentNonOwned (editor.get(), true);
+        window.setVisible (true);
+
+        const auto grabs = VNT::Testing::grabWhileRunning (display, area, start, 1500.0);
+        pump (500);
+        const auto settled = VNT::Testing::grabScreen (display, area);
+        const auto times = VNT::Testing::openingTimes (grabs, settled);
+
+        EXPECT_FALSE (settled.blank);
+        EXPECT_GE (times.firstPaint, 0.0) << "the panel never showed";
+        EXPECT_EQ (times.incompleteFrames, 0) << "the window showed " << times.incompleteFrames << " pictures of an incomplete panel";
+        EXPECT_EQ (times.complete, times.firstPaint) << "first paint at " << times.firstPaint << " ms, complete at " << times.complete << " ms";
+
+        window.clearContentComponent();
+    }
+    plugin.reset();
+    pump (50);
+    XCloseDisplay (display);
+    settingsFile.deleteFile();
+}
 } // namespace

@@ -1,20 +1,9 @@
 #include "FilmStrip.h"
 
-#include "CommonBinaryData.h"
-#include "PluginBinaryData.h"
+#include "EmbeddedPictures.h"
 
 namespace VNT::Testing
 {
-juce::Image decodeResource (const char* resourceName)
-{
-    int size = 0;
-    const char* data = PluginBinaryData::getNamedResource (resourceName, size);
-    if (data == nullptr)
-        data = CommonBinaryData::getNamedResource (resourceName, size);
-    if (data == nullptr)
-        return {};
-    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
-}
 
 FilmStrip::FilmStrip (const char* resourceName, int numFrames, int numColumns)
     : image (decodeResource (resourceName).convertedToFormat (juce::Image::ARGB))

@@ -23,7 +23,4 @@ private:
     int frames;
     int columns;
 };
-
-// Decodes a resource of either embedded set; an invalid image when there is none.
-juce::Image decodeResource (const char* resourceName);
 } // namespace VNT::Testing

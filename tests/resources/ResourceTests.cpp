@@ -1,4 +1,4 @@
-#include "FilmStrip.h"
+#include "EmbeddedPictures.h"
 
 #include "CommonBinaryData.h"
 #include "PluginBinaryData.h"
@@ -9,21 +9,14 @@ namespace VNT::Testing
 {
 namespace
 {
-    struct PictureSize
-    {
-        const char* name;
-        int width;
-        int height;
-    };
-
-    class EmbeddedPicture : public ::testing::TestWithParam<PictureSize>
+    class EmbeddedPictureTest : public ::testing::TestWithParam<EmbeddedPicture>
     {
     };
 
-    std::string nameOf (const ::testing::TestParamInfo<PictureSize>& info) { return info.param.name; }
+    std::string nameOf (const ::testing::TestParamInfo<EmbeddedPicture>& info) { return info.param.name; }
 } // namespace
 
-TEST_P (EmbeddedPicture, DecodesAtItsExactSize)
+TEST_P (EmbeddedPictureTest, DecodesAtItsExactSize)
 {
     const auto image = decodeResource (GetParam().name);
     ASSERT_TRUE (image.isValid()) << GetParam().name << " is missing or does not decode";
@@ -31,39 +24,22 @@ TEST_P (EmbeddedPicture, DecodesAtItsExactSize)
     EXPECT_EQ (image.getHeight(), GetParam().height);
 }
 
-INSTANTIATE_TEST_SUITE_P (Product,
-                          EmbeddedPicture,
-                          ::testing::Values (PictureSize{ "Background_png", 1960, 1200 },
-                                             PictureSize{ "HalfBackground_png", 2613, 800 },
-                                             PictureSize{ "About_png", 2613, 1600 },
-                                             PictureSize{ "HalfAbout_png", 2613, 800 },
-                                             PictureSize{ "KnobRec_png", 196, 19796 },
-                                             PictureSize{ "VUNeedle_png", 270, 14140 },
-                                             PictureSize{ "PowerButton_png", 110, 140 },
-                                             PictureSize{ "NoiseButton_png", 220, 140 },
-                                             PictureSize{ "VUSwitchLeft_png", 48, 68 },
-                                             PictureSize{ "VUSwitchRight_png", 48, 68 },
-                                             PictureSize{ "TapeTypeButton_png", 290, 420 },
-                                             PictureSize{ "BiasButton_png", 290, 420 },
-                                             PictureSize{ "SpeedButton_png", 190, 280 },
-                                             PictureSize{ "LeftReel_png", 2148, 11472 },
-                                             PictureSize{ "RightReel_png", 716, 5736 }),
-                          nameOf);
-
-INSTANTIATE_TEST_SUITE_P (Framework,
-                          EmbeddedPicture,
-                          ::testing::Values (PictureSize{ "banner_png", 342, 108 },
-                                             PictureSize{ "settings_png", 46, 108 }),
-                          nameOf);
+INSTANTIATE_TEST_SUITE_P (Embedded, EmbeddedPictureTest, ::testing::ValuesIn (embeddedPictures()), nameOf);
 
 TEST (EmbeddedResources, EachSetHoldsExactlyItsNamedResources)
 {
-    EXPECT_EQ (PluginBinaryData::namedResourceListSize, 15);
-    EXPECT_EQ (CommonBinaryData::namedResourceListSize, 3);
+    // A strip stored frame by frame is a resource a frame; the typeface is the framework's third.
+    int product = 0, common = 1;
+    for (const auto& picture : embeddedPictures())
+        (picture.common ? common : product) += picture.frameByFrame ? picture.frames * picture.columns : 1;
+    EXPECT_EQ (PluginBinaryData::namedResourceListSize, product);
+    EXPECT_EQ (CommonBinaryData::namedResourceListSize, common);
 
     int size = 0;
     EXPECT_EQ (PluginBinaryData::getNamedResource ("NoSuchPicture_png", size), nullptr);
     EXPECT_EQ (size, 0);
+    for (const auto* whole : { "KnobRec_png", "VUNeedle_png", "LeftReel_png", "RightReel_png" })
+        EXPECT_EQ (PluginBinaryData::getNamedResource (whole, size), nullptr) << whole << " is embedded frame by frame only";
 }
 
 TEST (EmbeddedResources, TypefaceLoadsAsSourceSans)

@@ -8,6 +8,8 @@
 namespace Artwork
 {
 // One embedded picture: its file, its size in pixels, its film-strip layout and how it is drawn.
+// A strip stored frame by frame is embedded as one file per frame, "<stem>_<column>_<frame>.png",
+// so the plug-in decodes only the frames it shows.
 struct Picture
 {
     juce::String file;
@@ -16,7 +18,15 @@ struct Picture
     int frames;
     int columns;
     std::function<juce::Image()> draw;
+    bool frameByFrame = false;
+
+    // The files the picture is stored in.
+    juce::StringArray files() const;
 };
+
+// A picture as stored in `folder`, put back together when it is stored frame by frame; an
+// invalid image when a file is missing or unreadable.
+juce::Image readPicture (const Picture& picture, const juce::File& folder);
 
 // The framework's shared bar pictures.
 const std::vector<Picture>& commonPictures();

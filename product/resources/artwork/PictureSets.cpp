@@ -11,8 +11,8 @@ const std::vector<Picture>& productPictures()
         { "HalfBackground.png", 2613, 800, 1, 1, drawHalfBackground },
         { "About.png", 2613, 1600, 1, 1, drawAbout },
         { "HalfAbout.png", 2613, 800, 1, 1, drawHalfAbout },
-        { "KnobRec.png", 196, 19796, 101, 1, drawKnobStrip },
-        { "VUNeedle.png", 270, 14140, 101, 1, drawNeedleStrip },
+        { "KnobRec.png", 196, 19796, 101, 1, drawKnobStrip, true },
+        { "VUNeedle.png", 270, 14140, 101, 1, drawNeedleStrip, true },
         { "PowerButton.png", 110, 140, 2, 1, drawPowerButton },
         { "NoiseButton.png", 220, 140, 2, 2, drawNoiseButton },
         { "VUSwitchLeft.png", 48, 68, 2, 1, drawMeterSourceSwitch },
@@ -20,8 +20,8 @@ const std::vector<Picture>& productPictures()
         { "TapeTypeButton.png", 290, 420, 6, 1, drawTapeTypeButton },
         { "BiasButton.png", 290, 420, 6, 1, drawBiasButton },
         { "SpeedButton.png", 190, 280, 4, 1, drawSpeedButton },
-        { "LeftReel.png", 2148, 11472, 24, 3, drawLeftReel },
-        { "RightReel.png", 716, 5736, 12, 1, drawRightReel },
+        { "LeftReel.png", 2148, 11472, 24, 3, drawLeftReel, true },
+        { "RightReel.png", 716, 5736, 12, 1, drawRightReel, true },
     };
     return pictures;
 }

@@ -23,10 +23,10 @@ namespace
     {
         for (const auto& picture : set)
         {
-            auto image = juce::ImageFileFormat::loadFrom (folder.getChildFile (picture.file));
+            auto image = readPicture (picture, folder);
             if (!image.isValid())
             {
-                std::cerr << "calvora_artwork: cannot read " << folder.getChildFile (picture.file).getFullPathName() << "\n";
+                std::cerr << "calvora_artwork: cannot read " << picture.file << " from " << folder.getFullPathName() << "\n";
                 return false;
             }
             into.push_back ({ picture, image });
