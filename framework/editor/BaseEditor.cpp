@@ -1,5 +1,8 @@
 #include "BaseEditor.h"
 
+#include "CommonBinaryData.h"
+#include "HostWindow.h"
+
 namespace VNT
 {
 namespace
@@ -18,6 +21,20 @@ namespace
 
 std::function<void (const juce::URL&)> BaseEditor::openUrl = [] (const juce::URL& url)
 { url.launchInDefaultBrowser(); };
+
+std::function<std::optional<bool> (juce::Component&)> BaseEditor::hostShowsWholePanel = [] (juce::Component& c)
+{ return hostWindowHoldsPanel (c); };
+
+namespace
+{
+    juce::Font barFont()
+    {
+        int size = 0;
+        const char* data = CommonBinaryData::getNamedResource ("source_sans_pro_otf", size);
+        static const auto typeface = data != nullptr ? juce::Typeface::createSystemTypefaceFor (data, (size_t) size) : juce::Typeface::Ptr();
+        return typeface != nullptr ? juce::Font (juce::FontOptions (typeface).withHeight (12.0f)) : juce::Font (juce::FontOptions (12.0f));
+    }
+} // namespace
 
 BaseEditor::BaseEditor (BaseProcessor& owner, ResourceLookup productResources)
     : juce::AudioProcessorEditor (owner)
@@ -54,6 +71,15 @@ BaseEditor::BaseEditor (BaseProcessor& owner, ResourceLookup productResources)
 
     addAndMakeVisible (about);
     about.toBack();
+
+    barNote.setFont (barFont());
+    barNote.setColour (juce::Label::textColourId, juce::Colour (0xffaeb1b5));
+    barNote.setJustificationType (juce::Justification::centredRight);
+    barNote.setInterceptsMouseClicks (false, false);
+    addChildComponent (barNote);
+
+    hostCheck.check = [this]
+    { checkHostFollowed(); };
 
     openEditors.add (this);
     applyScale();
@@ -151,6 +177,7 @@ void BaseEditor::resized()
     background.setBounds (0, 0, w, h - b);
     bannerButton.setBounds (2, h - b + 2, 171, 27);
     settingsButton.setBounds (w - 46, h - 28, 23, 27);
+    barNote.setBounds (180, h - b, w - 46 - 8 - 180, b);
     about.setBounds (0, 0, w, h - b);
 }
 
@@ -179,9 +206,14 @@ void BaseEditor::setScaleFactor (float newScale)
     applyScale();
 }
 
+float BaseEditor::getOwnInterfaceScale() const noexcept
+{
+    return ownInterfaceScale.value_or (interfaceScale);
+}
+
 void BaseEditor::applyScale()
 {
-    const float total = hostScale * interfaceScale;
+    const float total = hostScale * getOwnInterfaceScale();
     if (!juce::exactlyEqual (total, appliedScale))
     {
         appliedScale = total;
@@ -191,9 +223,75 @@ void BaseEditor::applyScale()
 
 void BaseEditor::setInterfaceScale (float scale)
 {
+    const bool changed = !juce::exactlyEqual (scale, interfaceScale);
     interfaceScale = scale;
     for (auto* editor : openEditors)
+    {
+        const bool wasOwn = editor->ownInterfaceScale.has_value();
+        editor->ownInterfaceScale.reset();
         editor->applyScale();
+        if (changed || wasOwn)
+            editor->panelSizeChanged();
+    }
+}
+
+//==============================================================================
+void BaseEditor::parentHierarchyChanged()
+{
+    juce::AudioProcessorEditor::parentHierarchyChanged();
+    // The size the host opens the window at is one it shows whole.
+    if (!lastFit.has_value() && getPeer() != nullptr)
+        lastFit = Fit{ getOwnInterfaceScale(), editorHeight };
+}
+
+void BaseEditor::panelSizeChanged()
+{
+    barNote.setVisible (false);
+    barNote.setText ({}, juce::dontSendNotification);
+    askHostForSize();
+    hostCheck.startTimer (hostCheckMilliseconds);
+}
+
+void BaseEditor::askHostForSize()
+{
+    // JUCE's LV2 wrapper asks its host for a new size only when the editor's bounds change, and a
+    // new interface size changes only the editor's transform: a bounds change on the way makes it ask.
+    if (baseProcessor.wrapperType == juce::AudioProcessor::wrapperType_LV2)
+    {
+        setSize (editorWidth, editorHeight + 1);
+        resized();
+    }
+}
+
+void BaseEditor::checkHostFollowed()
+{
+    const auto showsWhole = hostShowsWholePanel (*this);
+    if (!showsWhole.has_value() || *showsWhole)
+    {
+        lastFit = Fit{ getOwnInterfaceScale(), editorHeight };
+        return;
+    }
+    if (!lastFit.has_value())
+        return;
+
+    const auto fit = *lastFit;
+    if (!juce::exactlyEqual (fit.interfaceScale, getOwnInterfaceScale()))
+    {
+        ownInterfaceScale = fit.interfaceScale;
+        applyScale();
+    }
+    if (fit.panelHeight != editorHeight)
+        showPanelHeight (fit.panelHeight);
+    askHostForSize();
+
+    barNote.setText ("Reopen the window to see the new size", juce::dontSendNotification);
+    barNote.setVisible (true);
+}
+
+void BaseEditor::showPanelHeight (int height)
+{
+    editorHeight = height;
+    resized();
 }
 
 float BaseEditor::getInterfaceScale() noexcept

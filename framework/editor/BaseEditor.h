@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace VNT
 {
@@ -56,8 +57,21 @@ public:
     // Where a pop-up menu of this editor opens: at the mouse, drawn at the editor's scale.
     juce::PopupMenu::Options popupMenuOptions();
 
+    // After the panel changed its own size (interface size, compact view): the host is asked for
+    // the new size through the plug-in format's own request, and a moment later the panel checks
+    // that the host's window followed. Where it did not, the panel goes back to the last size the
+    // host showed whole, so the bar and every control stay in reach, and says in its bar that the
+    // new size (already in the settings file) shows when the window is reopened.
+    void panelSizeChanged();
+    // The line shown in the bar; empty when there is nothing to say.
+    juce::String getBarNote() const { return barNote.getText(); }
+
     // Opens a web address; replaceable so that tests need no browser.
     static std::function<void (const juce::URL&)> openUrl;
+    // Whether the host's window shows the whole panel (nothing when it cannot be told);
+    // replaceable so that tests can play a host that does not follow.
+    static std::function<std::optional<bool> (juce::Component&)> hostShowsWholePanel;
+    static constexpr int hostCheckMilliseconds = 600;
 
     BaseProcessor& getProcessor() const noexcept { return baseProcessor; }
     Menu& getMenu() noexcept { return menu; }
@@ -78,9 +92,19 @@ protected:
     // its compact view.
     void setPanelHeight (int height) noexcept { editorHeight = height; }
     int getPanelWidth() const noexcept { return editorWidth; }
+    int getPanelHeight() const noexcept { return editorHeight; }
+
+    // Shows the view of that panel height again without storing it (going back to a size the host
+    // shows whole).
+    virtual void showPanelHeight (int height);
+
+    void parentHierarchyChanged() override;
 
 private:
     void applyScale();
+    float getOwnInterfaceScale() const noexcept;
+    void checkHostFollowed();
+    void askHostForSize();
     juce::String parameterIdAt (int parameterIndex) const;
     template <typename Attachment, typename Control>
     Control& registerControl (std::unique_ptr<Control> control, int parameterIndex, juce::OwnedArray<Control>& controls, juce::OwnedArray<Attachment>& attachments);
@@ -107,6 +131,26 @@ private:
 
     float hostScale = 1.0f;
     float appliedScale = 1.0f;
+
+    // The size the host last showed whole, and this editor's own interface size while it waits to
+    // be reopened at a size its host does not follow.
+    struct Fit
+    {
+        float interfaceScale;
+        int panelHeight;
+    };
+    std::optional<Fit> lastFit;
+    std::optional<float> ownInterfaceScale;
+    juce::Label barNote;
+    struct HostCheck : juce::Timer
+    {
+        std::function<void()> check;
+        void timerCallback() override
+        {
+            stopTimer();
+            check();
+        }
+    } hostCheck;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseEditor)
 };

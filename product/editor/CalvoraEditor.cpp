@@ -70,7 +70,10 @@ CalvoraEditor::CalvoraEditor (CalvoraProcessor& owner)
     collapseButton.setBounds (PanelLayout::collapseSpot);
     collapseButton.setClickingTogglesState (true);
     collapseButton.onClick = [this]
-    { resized(); };
+    {
+        resized();
+        panelSizeChanged();
+    };
     addAndMakeVisible (collapseButton);
     collapsibleComponents.add (&collapseButton);
 
@@ -227,12 +230,22 @@ void CalvoraEditor::resized()
             }
             controlsCollapsed = collapsed;
 
-            getMenu().getSettings().set (UserSettings::collapsed, collapsed);
-            getMenu().saveSettings();
+            if (storeLayout)
+            {
+                getMenu().getSettings().set (UserSettings::collapsed, collapsed);
+                getMenu().saveSettings();
+            }
         }
     }
 
     BaseEditor::resized();
     --layoutDepth;
+}
+
+void CalvoraEditor::showPanelHeight (int height)
+{
+    const juce::ScopedValueSetter<bool> notStored (storeLayout, false);
+    collapseButton.setToggleState (height == compactHeight, juce::dontSendNotification);
+    resized();
 }
 } // namespace VNT

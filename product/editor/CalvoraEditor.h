@@ -15,6 +15,7 @@ public:
     ~CalvoraEditor() override;
 
     void resized() override;
+    void showPanelHeight (int height) override;
 
     void showReelsMenu();
     void reelsMenuCallback (ReelsState s);
@@ -50,6 +51,8 @@ private:
     // number of layout passes and toggles leaves every control where its view puts it.
     bool controlsCollapsed = false;
     int layoutDepth = 0;
+    // Off while the view goes back to one the host shows whole: that is not the user's choice.
+    bool storeLayout = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CalvoraEditor)
 };

@@ -22,8 +22,8 @@ INK = 80
 # A bar row holds a long run of black: between the banner and the gear it is over 700 px at 100 %,
 # more than any shadow in the panel's art or the hosts' own frames.
 MIN_BAR_RUN = 400
-# Black to the left of the gear, well past what the banner leaves at the smallest size.
-MIN_GAP_LEFT = 300
+# Black just to the left of the gear: the bar may carry a short note right-aligned before it.
+MIN_GAP_LEFT = 6
 
 
 def load(path):
@@ -57,7 +57,7 @@ def gear_shape_ok(w, h, count):
 
 
 def gear_in_bar(dark, x0, y0, x1, y1):
-    """The gear sits in the bar: plain black for a long way to its left (the bar's empty middle),
+    """The gear sits in the bar: plain black just to its left (the bar's middle, or the gap after its note),
     a margin of black to its right (the bar runs on about 26 px past the gear at 100 %) and black
     just above and below it. A bar cut off by the window's edge fails one of these."""
     height, width = dark.shape

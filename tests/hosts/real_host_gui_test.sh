@@ -202,16 +202,19 @@ menuLine() { # ID N EXPECTED_LINES
     echo "${lines[$(($2 - 1))]}"
 }
 
-# Per run: the view and size the panel shows, as this script has driven it.
+# Per run: the view and size asked for, as this script has driven it, and the view and size the
+# panel shows, read from the last grab: where a host keeps its window, the panel goes back to a
+# size the window shows whole, and the new one waits in the settings file for the next opening.
 collapsed=false scale=1
+shownCollapsed=false shownScale=1
 editorX=0 editorY=0
 
 # Clicks a point of the panel given in editor coordinates at 100 %. A point the host's window cuts
 # off cannot be clicked by a user either: says so in $note and returns 3.
 clickEditor() { # X Y BUTTON
     local x y wx wy ww wh
-    x=$(awk -v v="$1" -v s="$scale" -v o="$editorX" 'BEGIN { printf "%d", o + v * s }')
-    y=$(awk -v v="$2" -v s="$scale" -v o="$editorY" 'BEGIN { printf "%d", o + v * s }')
+    x=$(awk -v v="$1" -v s="$shownScale" -v o="$editorX" 'BEGIN { printf "%d", o + v * s }')
+    y=$(awk -v v="$2" -v s="$shownScale" -v o="$editorY" 'BEGIN { printf "%d", o + v * s }')
     read -r wx wy ww wh <<<"$(geometry "$window")"
     if [ "$x" -ge $((wx + ww)) ] || [ "$y" -ge $((wy + wh)) ]; then
         note="($1, $2) of the panel lies outside the ${ww}x${wh} window: cut off"
@@ -223,7 +226,7 @@ clickEditor() { # X Y BUTTON
 # Collapses or expands by the name-plate in the middle of the panel; the compact view has it
 # 298 px higher.
 toggleView() {
-    if $collapsed; then
+    if $shownCollapsed; then
         clickEditor 488 228 1 && collapsed=false
     else
         clickEditor 488 526 1 && collapsed=true
@@ -273,6 +276,7 @@ for host in "${hosts[@]}"; do
         read -r runName startCollapsed steps <<<"$run"
         writeSettings "$startCollapsed" m
         collapsed=$startCollapsed scale=1
+        shownCollapsed=$startCollapsed shownScale=1
         "$host" "$uri" >"$out/$host-$runName.log" 2>&1 &
         hostPid=$!
         waitFor 30 "the $host window (log: $out/$host-$runName.log)" hostWindow
@@ -314,9 +318,21 @@ for host in "${hosts[@]}"; do
             panel=$(awk -v h="$panelHeight" -v s="$scale" 'BEGIN { printf "%dx%d", 980 * s + 0.5, h * s + 0.5 }')
             result=$("${check[@]}" bar "$lastGrab")
             visible=${result##*visible=}
+            # What the panel shows: its scale from the gear's size, its view from where the gear sits.
+            read -r _ windowY _ <<<"$(geometry "$window")"
+            gearY=$(sed -n 's/.*gear_centre=[0-9]*,\([0-9]*\).*/\1/p' <<<"$result")
+            measuredScale=$(sed -n 's/.* scale=\([0-9.]*\).*/\1/p' <<<"$result")
+            shown=""
+            if [ -n "$gearY" ] && [ -n "$measuredScale" ]; then
+                shownScale=$(awk -v s="$measuredScale" 'BEGIN { print (s > 1.05 ? 1.1 : 1) }')
+                shownCollapsed=$(awk -v g="$gearY" -v o=$((editorY - windowY)) -v s="$shownScale" 'BEGIN { print ((g - o) / s < 500 ? "true" : "false") }')
+                if [ "$shownCollapsed" != "$collapsed" ] || [ "$shownScale" != "$scale" ]; then
+                    shown="[host kept its window: panel shows collapsed=$shownCollapsed scale=$shownScale until reopened] "
+                fi
+            fi
             stored=$(storedSettings)
             printf '%-9s %-7s %-8s window %-9s editor window %-9s panel %-9s %s  settings button visible: %-3s %s\n' \
-                "$host" "$runName" "$step" "${ww}x${wh}" "$editorSize" "$panel" "($stored)" "$visible" "${note:+[menu by $note] }$lastGrab"
+                "$host" "$runName" "$step" "${ww}x${wh}" "$editorSize" "$panel" "($stored)" "$visible" "${note:+[menu by $note] }$shown$lastGrab"
 
             expectedSize=m
             [ "$scale" = 1.1 ] && expectedSize=l
