@@ -47,6 +47,19 @@ void BaseProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 
     if (dsp->latencySamples != getLatencySamples())
         setLatencySamples (dsp->latencySamples);
+
+    announceParameterValues();
+}
+
+// An LV2 host learns a parameter's value only from the plug-in's messages, and JUCE's LV2 wrapper
+// sends one only for a parameter that has changed since: without this, a host shows every value
+// as unknown (0) until it is moved. Other formats read the values themselves.
+void BaseProcessor::announceParameterValues()
+{
+    if (wrapperType != juce::AudioProcessor::wrapperType_LV2)
+        return;
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 // The Linux and Windows plug-in wrappers make no promise about denormals, and the engine's
@@ -264,5 +277,6 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     }
 
     parameterState.replaceState (newState);
+    announceParameterValues();
 }
 } // namespace VNT

@@ -90,6 +90,10 @@ public:
     std::atomic<int> preparedNumInputs{ 0 };
     std::atomic<int> preparedNumOutputs{ 0 };
 
+    // Tells the host every parameter's value, where the plug-in format needs telling (LV2): after
+    // preparation and after a restored state.
+    void announceParameterValues();
+
 protected:
     // Gives the tree its state; call once every parameter exists.
     void initialiseState (const juce::Identifier& stateType);

@@ -1,5 +1,7 @@
 #include "support/ProcessorFixture.h"
 
+#include <map>
+
 #include <optional>
 
 namespace VNT::Testing
@@ -192,5 +194,48 @@ TEST_F (StateTest, RestoreLeavesTheProgramGuardAlone)
     processor->setCurrentProgram (2);
     EXPECT_FLOAT_EQ (raw ("Rec Level"), 0.25f) << "the first program change of a new instance is skipped";
     EXPECT_EQ (processor->getCurrentProgram(), 0);
+}
+
+// An LV2 host hears of a value only from the plug-in: after preparation and after a restored state
+// the processor tells it every value, as it stands. Other formats read the values themselves.
+TEST_F (StateTest, LV2HostsAreToldEveryValueAfterPreparationAndRestore)
+{
+    struct Heard : juce::AudioProcessorListener
+    {
+        std::map<int, float> values;
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { values[index] = value; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    };
+
+    processor->getParameters()[1]->setValueNotifyingHost (0.8f);
+    const auto saved = save();
+
+    for (const auto type : { juce::AudioProcessor::wrapperType_LV2, juce::AudioProcessor::wrapperType_VST3 })
+    {
+        // The wrappers name the format of the instance they are about to create.
+        juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+        CalvoraProcessor hosted;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        const bool told = type == juce::AudioProcessor::wrapperType_LV2;
+        Heard heard;
+        hosted.addListener (&heard);
+
+        hosted.prepareToPlay (48000.0, 512);
+        EXPECT_EQ (heard.values.size(), told ? 10u : 0u);
+
+        heard.values.clear();
+        hosted.setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_EQ (heard.values.size(), told ? 10u : 1u); // otherwise only the value that changed
+        for (auto* p : hosted.getParameters())
+        {
+            if (told)
+            {
+                EXPECT_FLOAT_EQ (heard.values[p->getParameterIndex()], p->getValue()) << p->getName (32);
+            }
+        }
+        EXPECT_FLOAT_EQ (hosted.getParameters()[1]->getValue(), 0.8f);
+
+        hosted.removeListener (&heard);
+    }
 }
 } // namespace VNT::Testing
