@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need on a Debian 12 machine (run as root).
 # Idempotent: packages already present and a cached dependency tree are left alone.
+#   scripts/setup.sh          what the build and the quick tests need
+#   scripts/setup.sh --deep   also the real hosts, image tools and package checkers of the deep tests
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -16,6 +18,12 @@ packages=(
     xvfb xauth x11-utils clang-format clang-14 libclang-rt-14-dev lld
     lilv-utils jalv jackd2
 )
+if [ "${1:-}" = "--deep" ]; then
+    packages+=(
+        ardour python3-numpy python3-pil xdotool imagemagick libqt5x11extras5
+        lintian desktop-file-utils man-db
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -17,6 +17,7 @@ case "${1:-}" in
 esac
 
 quickLabels="unit|processor|editor|render|resources|format|hosts"
+((deep == 0)) || "$root/scripts/setup.sh" --deep
 CALVORA_WARNINGS_AS_ERRORS=ON "$root/scripts/build.sh"
 
 scratchHome=$(mktemp -d)
@@ -35,3 +36,11 @@ echo "== soak, thread and fuzz-driver tests done after $SECONDS s"
 
 "$root/scripts/sanitizers.sh" "$scratchHome"
 echo "== sanitizer stages done after $SECONDS s"
+
+# Real hosts nobody here wrote: the LV2 panel in jalv.gtk3 and jalv.qt5 driven with the mouse, and
+# Debian's Ardour 7 exporting a session with the VST3 and with the LV2.
+artefacts="$root/build/product/Calvora_artefacts/Release"
+"$root/tests/hosts/real_host_gui_test.sh" "$artefacts/LV2/Calvora.lv2" "$root/build/real-host-grabs"
+"$root/tests/daw/ardour_export_test.sh" "$artefacts/VST3/Calvora.vst3" "$artefacts/LV2/Calvora.lv2" \
+    "$root/build/tools/render/calvora-render"
+echo "== real hosts done after $SECONDS s"
