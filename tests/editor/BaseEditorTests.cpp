@@ -283,19 +283,10 @@ protected:
         BaseEditorTest::SetUp();
         editor->setVisible (true);
         editor->addToDesktop (0);
-        peer = editor->getPeer();
-        ASSERT_NE (peer, nullptr);
+        ASSERT_NE (editor->getPeer(), nullptr);
     }
 
-    void click (juce::Point<float> at, juce::ModifierKeys::Flags button)
-    {
-        const auto send = [&] (juce::ModifierKeys mods)
-        { peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis()); };
-        send (juce::ModifierKeys());
-        send (juce::ModifierKeys (button));
-        send (juce::ModifierKeys());
-        pump (10);
-    }
+    void click (juce::Point<float> at, juce::ModifierKeys::Flags button) { clickInWindow (*editor, at, button); }
 
     bool clickOpensMenu (juce::Point<float> at, juce::ModifierKeys::Flags button)
     {
@@ -306,8 +297,6 @@ protected:
     }
 
     bool aboutShown() const { return childIndex (editor->getAbout()) == editor->getNumChildComponents() - 1; }
-
-    juce::ComponentPeer* peer = nullptr;
 };
 
 TEST_F (WindowClickTest, RightClickOnTheBarePanelOrTheBarOpensTheMenu)

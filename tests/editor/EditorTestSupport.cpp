@@ -44,6 +44,19 @@ void drag (juce::Component& component, juce::Point<float> from, juce::Point<floa
     component.mouseUp (mouseEvent (component, to, held, from, true));
 }
 
+void clickInWindow (juce::Component& component, juce::Point<float> at, juce::ModifierKeys::Flags button)
+{
+    auto* peer = component.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto inWindow = at * juce::Component::getApproximateScaleFactorForComponent (&component);
+    const auto send = [&] (juce::ModifierKeys mods)
+    { peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, mods, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis()); };
+    send (juce::ModifierKeys());
+    send (juce::ModifierKeys (button));
+    send (juce::ModifierKeys());
+    pump (30);
+}
+
 //==============================================================================
 namespace
 {

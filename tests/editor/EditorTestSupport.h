@@ -29,6 +29,10 @@ juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> posi
 // mouseDown, mouseDrag and mouseUp as a mouse would.
 void drag (juce::Component& component, juce::Point<float> from, juce::Point<float> to, juce::ModifierKeys::Flags button);
 
+// A click of `button` at a point of a component on the desktop (its own coordinates), delivered to
+// its window, which finds the component under the point as it does for a real click.
+void clickInWindow (juce::Component& component, juce::Point<float> at, juce::ModifierKeys::Flags button = juce::ModifierKeys::leftButtonModifier);
+
 // Counts the repaints a visible component asks for from now on. The count outlives the component.
 std::shared_ptr<int> countRepaints (juce::Component& component);
 

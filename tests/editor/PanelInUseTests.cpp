@@ -74,21 +74,6 @@ namespace
             return editor;
         }
 
-        // A click of `button` at a point of the panel (editor coordinates at 100 %), delivered to
-        // the window, which finds the component under it.
-        static void click (CalvoraEditor& editor, juce::Point<float> at, juce::ModifierKeys::Flags button = juce::ModifierKeys::leftButtonModifier)
-        {
-            auto* peer = editor.getPeer();
-            ASSERT_NE (peer, nullptr);
-            const auto inWindow = at * juce::Component::getApproximateScaleFactorForComponent (&editor);
-            const auto send = [&] (juce::ModifierKeys mods)
-            { peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, mods, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis()); };
-            send (juce::ModifierKeys());
-            send (juce::ModifierKeys (button));
-            send (juce::ModifierKeys());
-            pump (30);
-        }
-
         CalvoraProcessor otherProcessor;
         std::vector<std::unique_ptr<CalvoraEditor>> editors;
         std::function<std::optional<bool> (juce::Component&)> previousHostCheck = BaseEditor::hostShowsWholePanel;
@@ -147,16 +132,16 @@ TEST_F (PanelInUseTest, ClicksOnTheHotSpotsReachTheirControls)
     auto& editor = openInWindow();
 
     // The name plate switches to the compact view and, there, back.
-    click (editor, PanelLayout::collapseSpot.toFloat().getCentre());
+    clickInWindow (editor, PanelLayout::collapseSpot.toFloat().getCentre());
     ASSERT_TRUE (editor.isCollapsed());
-    click (editor, PanelLayout::collapseSpot.toFloat().getCentre().translated (0.0f, (float) -PanelLayout::compactShift));
+    clickInWindow (editor, PanelLayout::collapseSpot.toFloat().getCentre().translated (0.0f, (float) -PanelLayout::compactShift));
     EXPECT_FALSE (editor.isCollapsed());
 
     // The area between the reels opens the reels menu; the settings button the settings menu.
-    click (editor, PanelLayout::reelsSpot.toFloat().getCentre());
+    clickInWindow (editor, PanelLayout::reelsSpot.toFloat().getCentre());
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "no reels menu";
     pump (20);
-    click (editor, settingsButtonCentre (editor));
+    clickInWindow (editor, settingsButtonCentre (editor));
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "no settings menu";
 }
 
@@ -169,7 +154,8 @@ TEST_F (PanelInUseTest, MenusOpenAtThePanelsScale)
     for (auto* button : { &editor.getSettingsButton(), &editor.getReelsButton() })
     {
         button->triggerClick();
-        pump (50);
+        pumpUntil ([]
+                   { return !menuWindows().empty(); });
         const auto windows = menuWindows();
         ASSERT_EQ (windows.size(), 1u) << button->getName();
         EXPECT_FLOAT_EQ (windows.front()->getDesktopScaleFactor() / juce::Desktop::getInstance().getGlobalScaleFactor(), 2.0f) << button->getName();
@@ -259,13 +245,13 @@ TEST_F (PanelInUseTest, AHostThatKeepsItsWindowGetsThePanelBackAtASizeItShowsWho
     EXPECT_EQ (settingsOnDisk()["gui_size"], juce::var ("l"));
 
     // The settings button and the controls stay in reach: a click on the button still opens the menu.
-    click (editor, settingsButtonCentre (editor));
+    clickInWindow (editor, settingsButtonCentre (editor));
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     pump (20);
 
     // The same for the compact view, and a host that follows clears the note.
     editor.getMenu().handleResult (Menu::sizeM);
-    click (editor, PanelLayout::collapseSpot.toFloat().getCentre());
+    clickInWindow (editor, PanelLayout::collapseSpot.toFloat().getCentre());
     ASSERT_TRUE (editor.isCollapsed());
     hostFollows = true;
     pump (BaseEditor::hostCheckMilliseconds + 200);
@@ -273,7 +259,7 @@ TEST_F (PanelInUseTest, AHostThatKeepsItsWindowGetsThePanelBackAtASizeItShowsWho
     EXPECT_EQ (editor.getBarNote(), juce::String());
 
     hostFollows = false;
-    click (editor, PanelLayout::collapseSpot.toFloat().getCentre().translated (0.0f, (float) -PanelLayout::compactShift));
+    clickInWindow (editor, PanelLayout::collapseSpot.toFloat().getCentre().translated (0.0f, (float) -PanelLayout::compactShift));
     EXPECT_FALSE (editor.isCollapsed());
     pump (BaseEditor::hostCheckMilliseconds + 200);
     EXPECT_TRUE (editor.isCollapsed());
