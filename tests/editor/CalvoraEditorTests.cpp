@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "CalvoraEditor.h"
+#include "PanelLayout.h"
 #include "editor/Pictures.h"
 
 #include <map>
@@ -152,23 +153,28 @@ TEST_F (CalvoraEditorTest, FirstStartUsesTheDefaultsAndWritesNothing)
 TEST_F (CalvoraEditorTest, ControlsSitWhereThePanelPicturesThem)
 {
     open();
-    EXPECT_EQ (control<Toggle> ("Power").getBounds(), juce::Rectangle<int> (68, 512, 55, 35));
-    EXPECT_EQ (control<Toggle> ("Noise").getBounds(), juce::Rectangle<int> (250, 512, 70, 35));
-    EXPECT_EQ (control<Toggle> ("Meter L").getBounds(), juce::Rectangle<int> (401, 463, 24, 17));
-    EXPECT_EQ (control<Toggle> ("Meter R").getBounds(), juce::Rectangle<int> (560, 463, 24, 17));
-    EXPECT_EQ (control<Knob> ("Rec Level").getBounds(), juce::Rectangle<int> (213, 380, 98, 98));
-    EXPECT_EQ (control<Knob> ("Pbk Level").getBounds(), juce::Rectangle<int> (666, 380, 98, 98));
-    EXPECT_EQ (control<Knob> ("Wow Flutter").getBounds(), juce::Rectangle<int> (824, 394, 70, 70));
-    EXPECT_EQ (control<ThreeWaySwitch> ("Tape Type").getBounds(), juce::Rectangle<int> (113, 512, 145, 35));
-    EXPECT_EQ (control<ThreeWaySwitch> ("Bias").getBounds(), juce::Rectangle<int> (680, 512, 145, 35));
-    EXPECT_EQ (control<ThreeWaySwitch> ("Tape Spd").getBounds(), juce::Rectangle<int> (816, 512, 95, 35));
-    EXPECT_EQ (editor->getMeter (0)->getBounds(), juce::Rectangle<int> (342, 375, 135, 70));
-    EXPECT_EQ (editor->getMeter (1)->getBounds(), juce::Rectangle<int> (500, 375, 135, 70));
-    EXPECT_EQ (editor->getCollapseButton().getBounds(), juce::Rectangle<int> (395, 507, 187, 39));
-    EXPECT_EQ (editor->getAboutButton().getBounds(), juce::Rectangle<int> (71, 377, 97, 97));
-    EXPECT_EQ (editor->getReelsButton().getBounds(), juce::Rectangle<int> (370, 164, 238, 141));
-    EXPECT_EQ (editor->getLeftReel().getBounds(), juce::Rectangle<int> (124, 1, 358, 239));
-    EXPECT_EQ (editor->getRightReel().getBounds(), juce::Rectangle<int> (492, 1, 358, 239));
+    // Each parameter's control at its place in the panel's layout, the one the pictures are drawn for.
+    const std::pair<const char*, const PanelLayout::Control*> placed[] = {
+        { "Power", &PanelLayout::power },
+        { "Noise", &PanelLayout::noise },
+        { "Meter L", &PanelLayout::meterLeftSource },
+        { "Meter R", &PanelLayout::meterRightSource },
+        { "Rec Level", &PanelLayout::recLevelKnob },
+        { "Pbk Level", &PanelLayout::pbkLevelKnob },
+        { "Wow Flutter", &PanelLayout::wowFlutterKnob },
+        { "Tape Type", &PanelLayout::tapeType },
+        { "Bias", &PanelLayout::bias },
+        { "Tape Spd", &PanelLayout::speed },
+    };
+    for (const auto& [id, place] : placed)
+        EXPECT_EQ (control<juce::Component> (id).getBounds(), place->bounds) << id;
+    EXPECT_EQ (editor->getMeter (0)->getBounds(), PanelLayout::meterLeftNeedle.bounds);
+    EXPECT_EQ (editor->getMeter (1)->getBounds(), PanelLayout::meterRightNeedle.bounds);
+    EXPECT_EQ (editor->getCollapseButton().getBounds(), PanelLayout::collapseSpot);
+    EXPECT_EQ (editor->getAboutButton().getBounds(), PanelLayout::aboutSpot);
+    EXPECT_EQ (editor->getReelsButton().getBounds(), PanelLayout::reelsSpot);
+    EXPECT_EQ (editor->getLeftReel().getBounds(), juce::Rectangle<int> (358, 239).withPosition (PanelLayout::leftReelOrigin));
+    EXPECT_EQ (editor->getRightReel().getBounds(), juce::Rectangle<int> (358, 239).withPosition (PanelLayout::rightReelOrigin));
     EXPECT_EQ (editor->getGradient().getBounds(), juce::Rectangle<int> (0, 0, 980, 35));
 
     // The panel's pictures at their defaults: power and noise on, meters on output, red tape at 15 ips.
@@ -313,7 +319,7 @@ TEST_F (CalvoraEditorTest, CompactViewMovesTheControlsAndTogglingBackRestoresEve
         EXPECT_EQ (control<Toggle> ("Power").getY(), 214);
         EXPECT_EQ (editor->getMeter (0)->getY(), 77);
         for (auto* moved : editor->getCollapsibleComponents())
-            EXPECT_EQ (moved->getBounds(), full.at (moved).translated (0, -298)) << moved->getComponentID() << moved->getName();
+            EXPECT_EQ (moved->getBounds(), full.at (moved).translated (0, -PanelLayout::compactShift)) << moved->getComponentID() << moved->getName();
         EXPECT_EQ (editor->getAbout().getBounds(), juce::Rectangle<int> (0, 0, 980, 302));
         EXPECT_EQ (settingsOnDisk()["collapsed"], juce::var (true));
 
