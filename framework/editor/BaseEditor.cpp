@@ -106,7 +106,8 @@ Control& BaseEditor::registerControl (std::unique_ptr<Control> control, int para
     addAndMakeVisible (added);
     const auto id = parameterIdAt (parameterIndex);
     added.setComponentID (id);
-    attachments.add (new Attachment (baseProcessor.parameterState, id, added));
+    if (baseProcessor.parameterState.getParameter (id) != nullptr)
+        attachments.add (new Attachment (baseProcessor.parameterState, id, added));
     return added;
 }
 

@@ -251,7 +251,8 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     }
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || repeatsAnAttribute (*xml) || !xml->hasTagName (parameterState.state.getType().toString()))
+    // The root tag is matched without regard to case (JUCE's hasTagName would, but asserts on it).
+    if (xml == nullptr || repeatsAnAttribute (*xml) || !xml->getTagName().equalsIgnoreCase (parameterState.state.getType().toString()))
         return;
 
     // The root tag was matched without regard to case; the tree keeps its own type.

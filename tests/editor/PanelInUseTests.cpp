@@ -171,34 +171,41 @@ TEST_F (PanelInUseTest, ReelsTurnOnTheirOwnTimersAsTheModeAndTransportSay)
     auto& reel = editor.getRightReel();
     const auto repaints = countRepaints (reel);
 
-    // The timer asks for a new frame every 41 ms while the reel turns, and for nothing while it
-    // stands still.
+    // The timer asks for new frames while the reel turns (every 41 ms at 7.5 ips, 23 ms at 15),
+    // and for nothing while it stands still.
     const auto requestsWhilePumping = [&] (int milliseconds)
     {
         const int before = *repaints;
         pump (milliseconds);
         return *repaints - before;
     };
+    const auto keepsAsking = [&]
+    {
+        const int before = *repaints;
+        return pumpUntil ([&]
+                          { return *repaints - before >= 5; });
+    };
 
+    parameter ("Tape Spd").setValueNotifyingHost (0.0f);
     editor.reelsMenuCallback (sync);
     processor.transportRunning = false;
     EXPECT_EQ (requestsWhilePumping (400), 0);
 
     processor.transportRunning = true;
-    EXPECT_GE (requestsWhilePumping (600), 8);
+    EXPECT_TRUE (keepsAsking());
+    EXPECT_EQ (reel.getTimerInterval(), 41);
 
     editor.reelsMenuCallback (disabled);
     EXPECT_EQ (requestsWhilePumping (400), 0);
 
     processor.transportRunning = false;
     editor.reelsMenuCallback (continuous);
-    EXPECT_GE (requestsWhilePumping (600), 8);
+    EXPECT_TRUE (keepsAsking());
 
-    // At 15 ips it asks faster.
     parameter ("Tape Spd").setValueNotifyingHost (1.0f);
     pump (50);
     EXPECT_EQ (reel.getTimerInterval(), 23);
-    EXPECT_GE (requestsWhilePumping (600), 16);
+    EXPECT_TRUE (keepsAsking());
 }
 
 //==============================================================================

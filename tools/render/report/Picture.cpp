@@ -235,10 +235,16 @@ namespace
         return plot;
     }
 
+    // A style names a face of the system's fonts; the embedded typeface is one face already.
+    juce::Font bold (const juce::FontOptions& options)
+    {
+        return juce::Font (options.getTypeface() != nullptr ? options : options.withStyle ("Bold"));
+    }
+
     void drawSummary (juce::Graphics& g, juce::Rectangle<float> area, const Results& r, const juce::FontOptions& font)
     {
         g.setColour (ink);
-        g.setFont (juce::Font (font.withHeight (18.0f).withStyle ("Bold")));
+        g.setFont (bold (font.withHeight (18.0f)));
         g.drawText ("Figures", area.removeFromTop (28.0f), juce::Justification::centredLeft);
         area = area.withTrimmedTop (4.0f).withTrimmedBottom (46.0f).withTrimmedLeft (64.0f).withTrimmedRight (12.0f);
         g.setColour (juce::Colours::white);
@@ -264,7 +270,7 @@ namespace
     void drawTitle (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& heading, const juce::String& settings, const juce::FontOptions& font)
     {
         g.setColour (ink);
-        g.setFont (juce::Font (font.withHeight (26.0f).withStyle ("Bold")));
+        g.setFont (bold (font.withHeight (26.0f)));
         g.drawText (heading, area.removeFromTop (34.0f), juce::Justification::centredLeft);
         g.setFont (juce::Font (font.withHeight (17.0f)));
         g.drawText (settings, area, juce::Justification::centredLeft);

@@ -23,9 +23,11 @@ namespace
         return std::isfinite (p.x) && std::isfinite (p.y) && std::abs (p.x) < 1.0e6f && std::abs (p.y) < 1.0e6f;
     }
 
+    // A style names a face of the system's fonts; the embedded typeface is one face already.
     juce::Font font (const juce::FontOptions& options, float height, bool bold = false)
     {
-        return juce::Font (options.withHeight (height).withStyle (bold ? "Bold" : "Regular"));
+        const auto sized = options.withHeight (height);
+        return juce::Font (sized.getTypeface() != nullptr ? sized : sized.withStyle (bold ? "Bold" : "Regular"));
     }
 } // namespace
 
