@@ -109,6 +109,13 @@ TEST (ThreadTest, AudioRunsOnWhileTheHostAndThePanelChangeEverything)
     std::mt19937 random (2);
     std::uniform_int_distribution<int> percent (0, 99);
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    // As a host closes it: the processor hears of it first.
+    const auto closeEditor = [&]
+    {
+        if (editor != nullptr)
+            processor.editorBeingDeleted (editor.get());
+        editor.reset();
+    };
     int editorsOpened = 0;
 
     for (int round = 0; round < 60; ++round)
@@ -138,12 +145,12 @@ TEST (ThreadTest, AudioRunsOnWhileTheHostAndThePanelChangeEverything)
         }
         else if (round % 20 == 15)
         {
-            editor.reset();
+            closeEditor();
         }
 
         pump (30);
     }
-    editor.reset();
+    closeEditor();
 
     stop = true;
     audio.join();
