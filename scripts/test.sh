@@ -4,7 +4,8 @@
 #                              the unit, processor, editor, render, resource, format and host tests
 #   ./scripts/test.sh --deep   adds the soak, thread and fuzz-driver tests, the sanitizer trees
 #                              (ASan/UBSan with JUCE's assertions failing the tests, TSan), the
-#                              coverage-guided fuzz runs and the real-host stage
+#                              coverage-guided fuzz runs, the real hosts (jalv, Ardour) and the
+#                              Debian package
 # GUI tests need a display, so they run under Xvfb; every test program keeps its settings in a
 # scratch home of its own.
 set -euo pipefail
@@ -44,3 +45,9 @@ artefacts="$root/build/product/Calvora_artefacts/Release"
 "$root/tests/daw/ardour_export_test.sh" "$artefacts/VST3/Calvora.vst3" "$artefacts/LV2/Calvora.lv2" \
     "$root/build/tools/render/calvora-render"
 echo "== real hosts done after $SECONDS s"
+
+# The package a user installs: built, checked with lintian, installed with dpkg, used (lv2ls, a
+# JUCE host, calvora-render and its manual page, the desktop entry) and removed without a trace.
+"$root/scripts/package.sh"
+"$root/tests/package/package_test.sh" "$root"/build-package/packages/calvora_*_amd64.deb
+echo "== package done after $SECONDS s"

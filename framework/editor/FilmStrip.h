@@ -16,6 +16,7 @@ class FilmStrip
 public:
     FilmStrip (const juce::String& resourceName, int numFrames, int numColumns = 1);
 
+    const juce::String& getName() const noexcept { return name; }
     int getNumFrames() const noexcept { return numFrames; }
     int getNumColumns() const noexcept { return numColumns; }
     void setLayout (int newNumFrames, int newNumColumns);

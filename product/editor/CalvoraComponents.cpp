@@ -1,5 +1,7 @@
 #include "CalvoraComponents.h"
 
+#include <map>
+
 namespace VNT
 {
 Reel::Reel (const juce::String& name, int frames, juce::Rectangle<int> position, std::atomic<bool>& transportPlaying, ReelsState* reelsState)
@@ -24,7 +26,12 @@ void Reel::updateTurningArea()
         return;
     }
 
-    const auto visible = visibleBounds (strip.getFrame (0, 0));
+    // The same for every reel with this strip, so found once per process (message thread only).
+    static std::map<juce::String, juce::Rectangle<int>> visibleParts;
+    auto found = visibleParts.find (strip.getName());
+    if (found == visibleParts.end())
+        found = visibleParts.emplace (strip.getName(), visibleBounds (strip.getFrame (0, 0))).first;
+    const auto visible = found->second;
     turningArea = juce::Rectangle<int>::leftTopRightBottom (visible.getX() * width / frameSize.x,
                                                             visible.getY() * height / frameSize.y,
                                                             (visible.getRight() * width + frameSize.x - 1) / frameSize.x,

@@ -27,6 +27,9 @@ struct Fixture
     }();
     const juce::File settingsFile = scratchSettingsFile();
     VNT::CalvoraProcessor processor;
+    // The pictures stay decoded from one input's panel to the next, as they do in a host with
+    // another panel open: each input is about the settings, not about decoding the pictures.
+    VNT::Pictures::User keepPictures;
 };
 } // namespace
 

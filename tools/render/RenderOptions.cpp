@@ -1,5 +1,6 @@
 #include "RenderOptions.h"
 
+#include "HelpText.h"
 #include "processor/Utf8.h"
 
 #include <cmath>
@@ -141,59 +142,6 @@ Options parseArguments (const juce::StringArray& args)
 
 juce::String helpText()
 {
-    return R"(calvora-render: runs audio files through the Calvora tape machine.
-
-Usage:
-  calvora-render INPUT OUTPUT [options]
-  calvora-render --list-presets | --list-parameters [--preset ... --set ... --state ...]
-  calvora-render --write-demo FILE
-  calvora-render --report REPORT.png [--report-csv FILE] [--compare-presets] [--rate R]
-                 [--preset ... --set ... --state ...]
-
-INPUT is a WAV, AIFF, FLAC or Ogg Vorbis file, mono or stereo. OUTPUT is written as WAV or FLAC
-(by its extension) at the input's sample rate. By default the output is time-aligned with the
-input: the machine's 32-sample latency is compensated and the end is flushed, so both have the
-same length.
-
-Settings (applied in this order):
-  --state FILE        load a plug-in state saved by a host
-  --preset NAME|INDEX apply a factory preset (see --list-presets)
-  --set "ID=TEXT"     set a parameter from its text, as typed into a host, e.g.
-                      --set "Rec Level=6 dB" --set "Tape Type=Blue" --set "Wow Flutter=4.5"
-                      (repeatable; see --list-parameters)
-
-Output:
-  --bits 16|24|32f    sample format (default 24; FLAC takes 16 or 24)
-  --keep-latency      write the raw stream, 32 samples late, without compensation
-  --tail SECONDS      append this much processed silence
-  --force             replace an existing OUTPUT (it is never the INPUT)
-
-Processing:
-  --block N           host block size (default 512)
-  --double            use the double-precision path
-  --seed N            seed the tape-noise generator (1..4294967295) for repeatable renders
-
-Analysis report:
-  --report FILE.png   measure the machine as set and draw one picture: frequency response at
-                      -30 and -6 dBFS, harmonic distortion and the transfer curve from -40 to
-                      +12 dBFS, the noise spectrum and the wow and flutter
-  --report-csv FILE   write every measured point, and the figures, as comma-separated values
-  --compare-presets   overlay the response and distortion of all six factory presets instead
-  --rate R            sample rate to measure at (default 48000)
-  The response, distortion and transfer are measured with Noise and Wow Flutter off, the wow
-  with Noise off, the noise with Noise on; everything else as set. --force replaces the files.
-
-Other:
-  --quiet             no progress bar
-  --list-presets      list the factory presets
-  --list-parameters   list parameters: ID, kind, range or choices, default, current value
-  --write-demo FILE   synthesise a short demo signal (drums, bass, chord) as a WAV file
-  --help              this text
-
-The output is written to a temporary file beside OUTPUT and renamed into place when complete,
-so a failed or interrupted render leaves nothing half-written.
-
-Exit status: 0 success, 2 usage or input error, 1 any other failure.
-)";
+    return juce::String::fromUTF8 (Generated::helpText);
 }
 } // namespace Render

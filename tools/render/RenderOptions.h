@@ -52,5 +52,6 @@ juce::String argumentText (const char* bytes, std::size_t size);
 // Parses the command line (without the program name). Throws UsageError.
 Options parseArguments (const juce::StringArray& args);
 
+// The --help text: HelpText.txt, from which the build also makes the manual page.
 juce::String helpText();
 } // namespace Render

@@ -23,4 +23,7 @@ juce::Image drawSpeedButton();
 
 juce::Image drawLeftReel();
 juce::Image drawRightReel();
+
+// The application icon, square, at the given size in pixels.
+juce::Image drawIcon (int size);
 } // namespace Artwork

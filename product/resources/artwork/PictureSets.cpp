@@ -25,4 +25,21 @@ const std::vector<Picture>& productPictures()
     };
     return pictures;
 }
+
+const std::vector<Picture>& iconPictures()
+{
+    static const auto pictures = []
+    {
+        std::vector<Picture> set;
+        // The same sizes as iconSizes in CMakeLists.txt, which installs them.
+        for (const int size : { 16, 32, 48, 64, 128, 256 })
+        {
+            auto draw = [size]
+            { return drawIcon (size); };
+            set.push_back ({ "icon-" + juce::String (size) + ".png", size, size, 1, 1, draw });
+        }
+        return set;
+    }();
+    return pictures;
+}
 } // namespace Artwork
