@@ -324,13 +324,17 @@ int run (double seconds)
     close (resting);
 
     audio.amplitude = 0.3;
-    double watching[3] = {};
+    double watching[3] = {}, firstRound[3] = {};
     const std::pair<const char*, float> sizes[] = { { "m", 1.0f }, { "xxl", 1.0f }, { "xxl", 1.5f } };
     for (int i = 0; i < 3; ++i)
     {
         writeSettings (sizes[i].first, continuousReels);
         auto open = openEditor (*plugin, display, { 0, 0 }, sizes[i].second);
+        // Once round the reels and across the needles' travel first: their frames are decoded
+        // as they are first drawn, and the figure is the panel's cost from then on.
+        const double firstSeconds = cpuPercent (3.0);
         watching[i] = cpuPercent (seconds);
+        firstRound[i] = firstSeconds;
         close (open);
     }
 
@@ -353,9 +357,9 @@ int run (double seconds)
     std::cout << "cpu, audio only:                   " << juce::String (idle, 2) << " % of one core\n"
               << "cpu, panel open, nothing moving:   " << extra (atRest) << "\n"
               << "cpu, host's empty window:          " << extra (hostWindowCpu) << "\n"
-              << "cpu, reels turning at 100 %:       " << extra (watching[0]) << "\n"
-              << "cpu, reels turning at 200 %:       " << extra (watching[1]) << "\n"
-              << "cpu, reels turning at pixel scale 3: " << extra (watching[2]) << "\n";
+              << "cpu, reels turning at 100 %:       " << extra (watching[0]) << "; its first 3 s " << extra (firstRound[0]) << "\n"
+              << "cpu, reels turning at 200 %:       " << extra (watching[1]) << "; its first 3 s " << extra (firstRound[1]) << "\n"
+              << "cpu, reels turning at pixel scale 3: " << extra (watching[2]) << "; its first 3 s " << extra (firstRound[2]) << "\n";
 
     return 0;
 }

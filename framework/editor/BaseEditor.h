@@ -71,7 +71,9 @@ public:
     // Whether the host's window shows the whole panel (nothing when it cannot be told);
     // replaceable so that tests can play a host that does not follow.
     static std::function<std::optional<bool> (juce::Component&)> hostShowsWholePanel;
-    static constexpr int hostCheckMilliseconds = 600;
+    // How long a host gets to follow before the panel goes back: hosts resize their windows
+    // asynchronously, some only after their own next redraw.
+    static constexpr int hostCheckMilliseconds = 1000;
 
     BaseProcessor& getProcessor() const noexcept { return baseProcessor; }
     Menu& getMenu() noexcept { return menu; }
