@@ -26,6 +26,11 @@ void FilmStrip::setLayout (int newNumFrames, int newNumColumns)
 
 void FilmStrip::updateFrameSize()
 {
+    frameKeys.clear();
+    for (int column = 0; column < numColumns; ++column)
+        for (int frame = 0; frame < numFrames; ++frame)
+            frameKeys.push_back (name + ":" + juce::String (column) + ":" + juce::String (frame));
+
     if (isFrameByFrame())
     {
         const auto size = Pictures::getSize (stem + "_0_0_png");
@@ -37,9 +42,9 @@ void FilmStrip::updateFrameSize()
     }
 }
 
-juce::String FilmStrip::frameKey (int frame, int column) const
+const juce::String& FilmStrip::frameKey (int frame, int column) const
 {
-    return name + ":" + juce::String (column) + ":" + juce::String (frame);
+    return frameKeys[(size_t) (juce::jlimit (0, numColumns - 1, column) * numFrames + juce::jlimit (0, numFrames - 1, frame))];
 }
 
 juce::Image FilmStrip::getFrame (int frame, int column) const
@@ -76,9 +81,14 @@ void FilmStrip::drawOnBackdrop (juce::Graphics& g, int frame, int column, juce::
         return;
     }
 
-    const auto key = frameKey (frame, column) + "|" + juce::String::toHexString ((juce::pointer_sized_int) backdrop.picture.getPixelData().get())
-                     + ":" + backdrop.area.toString();
-    drawPrepared (g, key, destination, [this, frame, column, &backdrop] (int width, int height, float scale)
+    const void* pixels = backdrop.picture.getPixelData().get();
+    if (pixels != keyedBackdrop || backdrop.area != keyedArea)
+    {
+        keyedBackdrop = pixels;
+        keyedArea = backdrop.area;
+        backdropKey = "|" + juce::String::toHexString ((juce::pointer_sized_int) pixels) + ":" + backdrop.area.toString();
+    }
+    drawPrepared (g, frameKey (frame, column) + backdropKey, destination, [this, frame, column, &backdrop] (int width, int height, float scale)
                   { return compositeOnBackdrop (getFrame (frame, column), backdrop, width, height, scale); });
 }
 } // namespace VNT

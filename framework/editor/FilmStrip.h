@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 namespace VNT
 {
 // A control's picture: all its looks as equal frames stacked vertically, in columns side by side.
@@ -33,7 +35,7 @@ public:
 
 private:
     bool isFrameByFrame() const noexcept { return stem.isNotEmpty(); }
-    juce::String frameKey (int frame, int column) const;
+    const juce::String& frameKey (int frame, int column) const;
     void updateFrameSize();
 
     juce::String name;
@@ -42,5 +44,10 @@ private:
     int numFrames;
     int numColumns;
     juce::Point<int> frameSize;
+    // Names of the frames' prepared copies, and of the last backdrop's: made once, not per paint.
+    std::vector<juce::String> frameKeys;
+    mutable juce::String backdropKey;
+    mutable const void* keyedBackdrop = nullptr;
+    mutable juce::Rectangle<float> keyedArea;
 };
 } // namespace VNT

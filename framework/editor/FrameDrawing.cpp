@@ -2,6 +2,7 @@
 
 #include <list>
 #include <map>
+#include <tuple>
 
 namespace VNT
 {
@@ -17,7 +18,7 @@ namespace
 
         juce::Image get (const juce::String& key, int width, int height, const std::function<juce::Image (int, int)>& make)
         {
-            const auto fullKey = key + "@" + juce::String (width) + "x" + juce::String (height);
+            const Key fullKey{ key, width, height };
             if (auto found = index.find (fullKey); found != index.end())
             {
                 copies.splice (copies.begin(), copies, found->second);
@@ -53,9 +54,11 @@ namespace
             return image.isValid() ? (size_t) image.getWidth() * (size_t) image.getHeight() * (image.getFormat() == juce::Image::RGB ? 3u : 4u) : 0u;
         }
 
+        using Key = std::tuple<juce::String, int, int>;
+
         struct Copy
         {
-            juce::String key;
+            Key key;
             juce::Image image;
             size_t bytes;
         };
@@ -64,7 +67,7 @@ namespace
         static constexpr size_t maxStoredBytes = 320 * 1024 * 1024;
 
         std::list<Copy> copies;
-        std::map<juce::String, std::list<Copy>::iterator> index;
+        std::map<Key, std::list<Copy>::iterator> index;
         size_t storedBytes = 0;
     };
 
