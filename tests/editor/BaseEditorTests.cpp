@@ -288,13 +288,7 @@ protected:
 
     void click (juce::Point<float> at, juce::ModifierKeys::Flags button) { clickInWindow (*editor, at, button); }
 
-    bool clickOpensMenu (juce::Point<float> at, juce::ModifierKeys::Flags button)
-    {
-        click (at, button);
-        const bool opened = juce::PopupMenu::dismissAllActiveMenus();
-        pump (10);
-        return opened;
-    }
+    bool clickOpensMenu (juce::Point<float> at, juce::ModifierKeys::Flags button) { return VNT::Testing::clickOpensMenu (*editor, at, button); }
 
     bool aboutShown() const { return childIndex (editor->getAbout()) == editor->getNumChildComponents() - 1; }
 };

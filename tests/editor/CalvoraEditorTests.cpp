@@ -422,9 +422,8 @@ TEST_F (CalvoraEditorTest, ReelsMenuChoiceIsStoredAndADismissalIsNot)
     EXPECT_FALSE (home.settingsFile().exists());
 
     // Opened by a click on the reel area and closed without a choice.
-    editor->getReelsButton().triggerClick();
-    ASSERT_TRUE (pumpUntil ([]
-                            { return juce::PopupMenu::dismissAllActiveMenus(); }));
+    editor->getReelsButton().onClick();
+    ASSERT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     pump();
     EXPECT_EQ (editor->getReelsState(), sync);
     EXPECT_FALSE (home.settingsFile().exists());

@@ -44,17 +44,33 @@ void drag (juce::Component& component, juce::Point<float> from, juce::Point<floa
     component.mouseUp (mouseEvent (component, to, held, from, true));
 }
 
+namespace
+{
+    void sendClick (juce::Component& component, juce::Point<float> at, juce::ModifierKeys::Flags button)
+    {
+        auto* peer = component.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto inWindow = at * juce::Component::getApproximateScaleFactorForComponent (&component);
+        const auto send = [&] (juce::ModifierKeys mods)
+        { peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, mods, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis()); };
+        send (juce::ModifierKeys());
+        send (juce::ModifierKeys (button));
+        send (juce::ModifierKeys());
+    }
+} // namespace
+
 void clickInWindow (juce::Component& component, juce::Point<float> at, juce::ModifierKeys::Flags button)
 {
-    auto* peer = component.getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto inWindow = at * juce::Component::getApproximateScaleFactorForComponent (&component);
-    const auto send = [&] (juce::ModifierKeys mods)
-    { peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, mods, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis()); };
-    send (juce::ModifierKeys());
-    send (juce::ModifierKeys (button));
-    send (juce::ModifierKeys());
+    sendClick (component, at, button);
     pump (30);
+}
+
+bool clickOpensMenu (juce::Component& component, juce::Point<float> at, juce::ModifierKeys::Flags button)
+{
+    sendClick (component, at, button);
+    const bool opened = juce::PopupMenu::dismissAllActiveMenus();
+    pump (20);
+    return opened;
 }
 
 //==============================================================================

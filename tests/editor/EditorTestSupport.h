@@ -33,6 +33,10 @@ void drag (juce::Component& component, juce::Point<float> from, juce::Point<floa
 // its window, which finds the component under the point as it does for a real click.
 void clickInWindow (juce::Component& component, juce::Point<float> at, juce::ModifierKeys::Flags button = juce::ModifierKeys::leftButtonModifier);
 
+// Tells whether such a click leaves a menu open, and closes it. The menu is looked for at once:
+// under Xvfb an open menu may close itself within milliseconds when focus moves between windows.
+bool clickOpensMenu (juce::Component& component, juce::Point<float> at, juce::ModifierKeys::Flags button = juce::ModifierKeys::leftButtonModifier);
+
 // Counts the repaints a visible component asks for from now on. The count outlives the component.
 std::shared_ptr<int> countRepaints (juce::Component& component);
 

@@ -138,11 +138,8 @@ TEST_F (PanelInUseTest, ClicksOnTheHotSpotsReachTheirControls)
     EXPECT_FALSE (editor.isCollapsed());
 
     // The area between the reels opens the reels menu; the settings button the settings menu.
-    clickInWindow (editor, PanelLayout::reelsSpot.toFloat().getCentre());
-    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "no reels menu";
-    pump (20);
-    clickInWindow (editor, settingsButtonCentre (editor));
-    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "no settings menu";
+    EXPECT_TRUE (clickOpensMenu (editor, PanelLayout::reelsSpot.toFloat().getCentre())) << "no reels menu";
+    EXPECT_TRUE (clickOpensMenu (editor, settingsButtonCentre (editor))) << "no settings menu";
 }
 
 TEST_F (PanelInUseTest, MenusOpenAtThePanelsScale)
@@ -153,9 +150,8 @@ TEST_F (PanelInUseTest, MenusOpenAtThePanelsScale)
 
     for (auto* button : { &editor.getSettingsButton(), &editor.getReelsButton() })
     {
-        button->triggerClick();
-        pumpUntil ([]
-                   { return !menuWindows().empty(); });
+        // Looked at before the message loop runs again, when the menu may close on a focus change.
+        button->onClick();
         const auto windows = menuWindows();
         ASSERT_EQ (windows.size(), 1u) << button->getName();
         EXPECT_FLOAT_EQ (windows.front()->getDesktopScaleFactor() / juce::Desktop::getInstance().getGlobalScaleFactor(), 2.0f) << button->getName();
@@ -252,9 +248,7 @@ TEST_F (PanelInUseTest, AHostThatKeepsItsWindowGetsThePanelBackAtASizeItShowsWho
     EXPECT_EQ (settingsOnDisk()["gui_size"], juce::var ("l"));
 
     // The settings button and the controls stay in reach: a click on the button still opens the menu.
-    clickInWindow (editor, settingsButtonCentre (editor));
-    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-    pump (20);
+    EXPECT_TRUE (clickOpensMenu (editor, settingsButtonCentre (editor)));
 
     // The same for the compact view, and a host that follows clears the note.
     editor.getMenu().handleResult (Menu::sizeM);
