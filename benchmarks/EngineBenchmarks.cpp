@@ -1,13 +1,19 @@
 #include "CalvoraDsp.h"
 #include "CalvoraParameterIndex.h"
+#include "dsp/Simd.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -16,13 +22,15 @@
 // The engine on 512-frame stereo blocks of white noise at -12 dBFS peak, with the controls at rest
 // (after a few seconds of warm-up) or kept gliding. Reports, per second of processor time, the
 // time of one stereo frame ("frame") and the real-time factor ("realtime": seconds of audio per
-// second of one core). On a machine shared with other work, run with --benchmark_repetitions=5
-// and read the lowest figures.
+// second of one core). On a machine shared with other work, run with --benchmark_repetitions=5:
+// the summary at the end reads the lowest figures. --baseline runs the chain's baseline code on a
+// processor that has AVX2.
 
 namespace
 {
 constexpr int blockSize = 512;
 constexpr int numChannels = 2;
+bool baselineOnly = false;
 
 enum class Controls
 {
@@ -67,6 +75,8 @@ void engine (benchmark::State& state, double sampleRate, Controls controls)
     _mm_setcsr (_mm_getcsr() | 0x8040); // flush to zero, as the plug-in wrapper runs blocks
 #endif
     auto dsp = std::make_unique<VNT::CalvoraDsp>();
+    if (baselineOnly)
+        dsp->wideVectors = false;
     dsp->prepareToPlay (sampleRate, blockSize, numChannels, numChannels);
     sendDefaults (*dsp, controls == Controls::wowFlutter ? 1.0f : 0.0f);
 
@@ -139,13 +149,68 @@ void registerAll()
         benchmark::RegisterBenchmark ((std::string ("float/") + c.name).c_str(), engine<float>, c.rate, c.controls);
     }
 }
+// The console's rows, then what wow costs: each wow row's frame time over its rate's default row,
+// from the lowest time of each.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    RatioReporter()
+        : ConsoleReporter (isatty (fileno (stdout)) != 0 ? OO_ColorTabular : OO_Tabular)
+    {
+    }
+
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns (runs);
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.counters.count ("frame") > 0)
+            {
+                const double frame = run.counters.at ("frame");
+                auto [entry, added] = lowest.emplace (run.benchmark_name(), frame);
+                if (!added)
+                    entry->second = std::min (entry->second, frame);
+            }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        bool heading = false;
+        for (const auto& [name, frame] : lowest)
+        {
+            const auto at = name.find ("_wow");
+            if (at == std::string::npos)
+                continue;
+            const auto plain = lowest.find (name.substr (0, at) + "_default");
+            if (plain == lowest.end())
+                continue;
+            if (!heading)
+                std::printf ("\nwow / default, time per frame (%s code):\n", VNT::DSP::hasWideVectors() && !baselineOnly ? "AVX2" : "baseline");
+            heading = true;
+            std::printf ("  %-22s %7.1f ns / %7.1f ns = %.2fx\n", name.substr (0, at).c_str(), frame * 1e9, plain->second * 1e9, frame / plain->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> lowest;
+};
 } // namespace
 
 int main (int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp (argv[i], "--baseline") == 0)
+        {
+            baselineOnly = true;
+            std::copy (argv + i + 1, argv + argc + 1, argv + i); // with the closing null
+            --argc;
+            break;
+        }
+
     registerAll();
     benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Oscillator.h"
+#include "SineSteps.h"
 #include "TapeChunk.h"
 #include "dsp/ExactCompare.h"
 #include "dsp/MathConstants.h"
@@ -27,6 +28,8 @@ struct WowStage
             lfo[k].period = 1.0 / rates[k];
             lfo[k].increment = 1.0 / oversampledRate;
             lfo[k].startPhase = 2.0 * DSP::pi * (0.5 * DSP::frand() + 0.5);
+            for (int slow = 0; slow < 2; ++slow)
+                steps[slow][k].prepare (2.0 * DSP::pi * rateAt (k, slow) * lfo[k].increment);
         }
         slowTape = unset;
     }
@@ -50,31 +53,40 @@ struct WowStage
             return false;
         }
 
-        // The phases of all sub-samples first, then their sines in a row (the calls overlap best
-        // without other work between them), then the delays.
+        // The phases of all sub-samples, noting where each oscillator's run of evenly growing
+        // phases begins: at the chunk's start, where its accumulator wraps and where the tape
+        // speed changes its rate. Then the runs' sines take the phases' place.
         auto& sines = chunk.wowSine;
+        Runs runs[3];
         double t[3] = { lfo[0].accumulator, lfo[1].accumulator, lfo[2].accumulator };
         for (int f = 0; f < count; ++f)
         {
-            setRates (lfo, chunk.controls[f * rowStep][Layout::speed][0]);
+            const bool rateChanged = setRates (lfo, chunk.controls[f * rowStep][Layout::speed][0]);
             for (int o = 0; o < 3; ++o)
             {
                 const auto& osc = lfo[o];
+                if (f == 0 || rateChanged)
+                    runs[o].begin (f * factor, slowTape);
                 for (int i = 0; i < factor; ++i)
                 {
                     sines[o][f * factor + i] = 2.0 * DSP::pi * osc.frequency * t[o] + osc.startPhase;
-                    t[o] = Oscillator::step (t[o], osc.increment, osc.period);
+                    const double next = Oscillator::step (t[o], osc.increment, osc.period);
+                    if (next < t[o] && f * factor + i + 1 < count * factor)
+                        runs[o].begin (f * factor + i + 1, slowTape);
+                    t[o] = next;
                 }
             }
         }
         for (int o = 0; o < 3; ++o)
+        {
             lfo[o].accumulator = t[o];
-
-        for (int f = 0; f < count; ++f)
-            if (!DSP::exactlyEqual (depthAt (chunk, f * rowStep), 0.0))
-                for (int s = f * factor; s < (f + 1) * factor; ++s)
-                    for (int o = 0; o < 3; ++o)
-                        sines[o][s] = std::sin (sines[o][s]);
+            runs[o].end (count * factor);
+            for (int r = 0; r < runs[o].count; ++r)
+            {
+                const auto& run = runs[o].run[r];
+                steps[run.slow][o].sines (sines[o] + run.start, run.length);
+            }
+        }
 
         for (int f = 0; f < count; ++f)
         {
@@ -95,24 +107,55 @@ struct WowStage
     }
 
 private:
+    // An oscillator's runs of evenly growing phases within a chunk, and the rate (slow or not)
+    // of each. A run begins at most once per sub-sample.
+    struct Runs
+    {
+        struct Run
+        {
+            int start, length, slow;
+        };
+        Run run[SineSteps::maxLength];
+        int count = 0;
+
+        VNT_SIMD_INLINE void begin (int start, int slow) noexcept
+        {
+            if (count > 0 && run[count - 1].start == start)
+                --count;
+            run[count++] = { start, 0, slow };
+        }
+
+        VNT_SIMD_INLINE void end (int total) noexcept
+        {
+            for (int r = 0; r < count; ++r)
+                run[r].length = (r + 1 < count ? run[r + 1].start : total) - run[r].start;
+        }
+    };
+
     // Whether the oscillators were last set for 7.5 ips (1) or 15 ips (0), or not yet.
     static constexpr int unset = -1;
     int slowTape = unset;
 
+    // The sines and cosines of each oscillator's steps, at either tape speed.
+    SineSteps steps[2][3];
+
+    static double rateAt (int oscillator, int slow) noexcept { return rates[oscillator] * (slow != 0 ? 0.5 : 1.0); }
+
     static VNT_SIMD_INLINE double depthAt (const Chunk& chunk, int row) noexcept { return chunk.controls[row][Layout::wowDepth][0]; }
 
-    VNT_SIMD_INLINE void setRates (Oscillator (&lfo)[3], double speed) noexcept
+    // Returns whether the rates changed.
+    VNT_SIMD_INLINE bool setRates (Oscillator (&lfo)[3], double speed) noexcept
     {
         const int slow = speed <= 0.5 ? 1 : 0;
         if (slow == slowTape)
-            return;
+            return false;
         slowTape = slow;
-        const double sf = slow != 0 ? 0.5 : 1.0;
         for (int o = 0; o < 3; ++o)
         {
-            lfo[o].frequency = rates[o] * sf;
+            lfo[o].frequency = rateAt (o, slow);
             lfo[o].period = 1.0 / lfo[o].frequency;
         }
+        return true;
     }
 
     // Only the oscillators' steps, their accumulators held in registers for the whole chunk.
