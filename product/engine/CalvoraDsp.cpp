@@ -60,6 +60,7 @@ void CalvoraDsp::prepareToPlay (double newSampleRate, int newBlockSize, int newN
         humOscillator.period = humPeriod;
         humOscillator.frequency = humFrequency;
         humOscillator.startPhase = 0.0;
+        humSteps.prepare (2.0 * DSP::pi * humFrequency * humOscillator.increment);
 
         DSP::chebyWaveshaper (4, shaperCoeffs, HARMONICS);
         DSP::cubicTurningPoints (shaperCoeffs, shaperLow, shaperHigh);

@@ -70,6 +70,7 @@ public:
     double downCoeffs[maxDownTaps]{};
     double erfTable[erfTableSize]{};
     Oscillator humOscillator;
+    Tape::SineSteps humSteps;
     Oscillator wowLfo[3];
     double noiseFilter[3]{};
 

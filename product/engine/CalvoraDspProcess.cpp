@@ -69,7 +69,7 @@ public:
         for (int p = 0; p < pairs; ++p)
             dsp.resample.decimate<factor> (chunk, *dsp.downHistory, pair (p), count);
 
-        Tape::PlaybackStage::makeHum (chunk, dsp.humOscillator, count);
+        Tape::PlaybackStage::makeHum (chunk, dsp.humOscillator, dsp.humSteps, count);
         DSP::nrandBlock (chunk.noise, count * nch);
         const Tape::PlaybackStage::Designs playbackDesigns{ shaper (dsp), DSP::firstOrder (dsp.dcBlocker), DSP::biquad2 (dsp.deemphasis), DSP::firstOrder (dsp.noiseFilter) };
         auto meters = needles (dsp, nch);

@@ -2,6 +2,7 @@
 
 #include "MeterNeedles.h"
 #include "Oscillator.h"
+#include "SineSteps.h"
 #include "TapeChunk.h"
 #include "dsp/Biquad.h"
 #include "dsp/CubicShaper.h"
@@ -33,21 +34,12 @@ struct PlaybackStage
     alignas (16) double dcState[Layout::maxChannels]{};
     alignas (16) double noiseState[Layout::maxChannels]{};
 
-    // The mains hum into chunk.hum, the same on every channel: phases first, then their sines in
-    // a row.
-    static VNT_SIMD_INLINE void makeHum (Chunk& chunk, Oscillator& hum, int count) noexcept
+    // The mains hum into chunk.hum, the same on every channel.
+    static VNT_SIMD_INLINE void makeHum (Chunk& chunk, Oscillator& hum, const SineSteps& humSteps, int count) noexcept
     {
-        double* out = chunk.hum;
-        double t = hum.accumulator;
+        humSteps.oscillate (hum, chunk.hum, count);
         for (int f = 0; f < count; ++f)
-        {
-            out[f] = 2.0 * DSP::pi * hum.frequency * t + hum.startPhase;
-            t = Oscillator::step (t, hum.increment, hum.period);
-        }
-        hum.accumulator = t;
-
-        for (int f = 0; f < count; ++f)
-            out[f] = humAmplitude * std::sin (out[f]);
+            chunk.hum[f] *= humAmplitude;
     }
 
     // From chunk.decimated to chunk.output, with the white noise of chunk.noise (numChannels

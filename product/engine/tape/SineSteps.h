@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Oscillator.h"
 #include "TapeLayout.h"
+#include "dsp/MathConstants.h"
 #include "dsp/Simd.h"
 
 #include <cmath>
@@ -44,6 +46,28 @@ struct SineSteps
             const double c = cosA * cosine[n] - sinA * sine[n];
             phases[n] = s + c * e;
         }
+    }
+
+    // The oscillator's next `length` values (at most maxLength), stepping it on: a run restarts
+    // wherever the accumulator wraps. The steps must be prepared for its frequency and increment.
+    VNT_SIMD_INLINE void oscillate (Oscillator& osc, double* out, int length) const noexcept
+    {
+        double t = osc.accumulator;
+        int start = 0;
+        for (int n = 0; n < length; ++n)
+        {
+            out[n] = 2.0 * DSP::pi * osc.frequency * t + osc.startPhase;
+            const double next = Oscillator::step (t, osc.increment, osc.period);
+            if (next < t)
+            {
+                sines (out + start, n + 1 - start);
+                start = n + 1;
+            }
+            t = next;
+        }
+        if (start < length)
+            sines (out + start, length - start);
+        osc.accumulator = t;
     }
 };
 } // namespace VNT::Tape
