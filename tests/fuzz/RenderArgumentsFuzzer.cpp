@@ -43,7 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     CALVORA_FUZZ_CHECK (options.reportRate >= 22050.0 && options.reportRate <= 192000.0);
     CALVORA_FUZZ_CHECK (!options.seed || *options.seed >= 1);
     const bool needsFiles = !(options.help || options.listPresets || options.listParameters || options.demoOutput || options.report || options.reportCsv);
-    CALVORA_FUZZ_CHECK (!needsFiles || (options.input != juce::File() && options.output != juce::File()));
+    const bool batch = !options.batchInputs.empty();
+    CALVORA_FUZZ_CHECK (!needsFiles || batch || (options.input != juce::File() && options.output != juce::File()));
+    CALVORA_FUZZ_CHECK (!batch || (options.outputFolder && options.batchOutputs.size() == options.batchInputs.size()));
+    for (const auto& output : options.batchOutputs)
+        CALVORA_FUZZ_CHECK (output.getParentDirectory() == *options.outputFolder);
 
     options.state.reset();
     try

@@ -208,6 +208,8 @@ void FileRenderer::render (juce::AudioFormatReader& reader, juce::AudioFormatWri
         }
 
         progress.update ((double) processed / (double) totalToProcess);
+        if (onProgress)
+            onProgress ((double) processed / (double) totalToProcess);
     }
 
     progress.finish();

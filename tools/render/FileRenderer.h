@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 
 namespace Render
 {
@@ -23,6 +24,9 @@ public:
     // flattened at full scale, and the largest magnitude the machine put out (1 = full scale).
     int64_t clippedSamples = 0;
     double peak = 0.0;
+
+    // Told the fraction done after every block, for a progress display of the caller's own.
+    std::function<void (double)> onProgress;
 
 private:
     std::unique_ptr<juce::AudioFormatReader> openInput();

@@ -1,9 +1,12 @@
+#include "BatchRender.h"
 #include "DemoSignal.h"
-#include "FileRenderer.h"
 #include "PluginSession.h"
+#include "RenderFile.h"
 #include "RenderOptions.h"
 #include "ReportCommand.h"
 #include "dsp/Random.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <atomic>
 #include <csignal>
@@ -15,6 +18,12 @@ namespace
 std::atomic<bool> cancelled{ false };
 
 extern "C" void onSignal (int) { cancelled = true; }
+
+void stopOnSignals()
+{
+    std::signal (SIGINT, onSignal);
+    std::signal (SIGTERM, onSignal);
+}
 
 int writeDemo (const juce::File& file, bool force)
 {
@@ -44,10 +53,8 @@ int writeDemo (const juce::File& file, bool force)
     return 0;
 }
 
-int run (const juce::StringArray& args)
+int run (const Render::Options& options)
 {
-    const auto options = Render::parseArguments (args);
-
     if (options.help)
     {
         std::cout << Render::helpText();
@@ -56,6 +63,15 @@ int run (const juce::StringArray& args)
 
     if (options.demoOutput)
         return writeDemo (*options.demoOutput, options.force);
+
+    if (!options.listPresets && !options.listParameters && !options.report && !options.reportCsv)
+    {
+        stopOnSignals();
+        const auto warning = Render::renderFile (options, cancelled);
+        if (warning.isNotEmpty())
+            std::cerr << "calvora-render: warning: " << warning << "\n";
+        return 0;
+    }
 
     if (options.seed)
         VNT::DSP::seed = *options.seed;
@@ -72,35 +88,30 @@ int run (const juce::StringArray& args)
         return 0;
     }
 
-    if (options.report || options.reportCsv)
-        return Render::writeReport (options);
-
-    std::signal (SIGINT, onSignal);
-    std::signal (SIGTERM, onSignal);
-
-    Render::FileRenderer renderer (session.processor(), options);
-    renderer.run (cancelled);
-
-    // Said even with --quiet: the file holds something other than what the machine put out.
-    if (renderer.clippedSamples > 0 && options.format != Render::SampleFormat::float32)
-        std::cerr << "calvora-render: warning: " << renderer.clippedSamples << " samples clipped at full scale in '"
-                  << options.output.getFullPathName() << "' (peak +" << juce::String (juce::Decibels::gainToDecibels (renderer.peak), 1).toStdString()
-                  << " dBFS); --bits 32f keeps them\n";
-    return 0;
+    return Render::writeReport (options);
 }
 } // namespace
 
 int main (int argc, char* argv[])
 {
-    // The processor's parameter tree uses timers, so a message manager must exist.
-    const juce::ScopedJuceInitialiser_GUI juce;
-
     try
     {
         juce::StringArray args;
         for (int i = 1; i < argc; ++i)
             args.add (Render::argumentText (argv[i], std::strlen (argv[i])));
-        return run (args);
+        const auto options = Render::parseArguments (args);
+
+        // A batch forks a process per file, which is safe only while this process has one
+        // thread: before JUCE is initialised.
+        if (!options.batchInputs.empty())
+        {
+            stopOnSignals();
+            return Render::renderBatch (options, cancelled);
+        }
+
+        // The processor's parameter tree uses timers, so a message manager must exist.
+        const juce::ScopedJuceInitialiser_GUI juce;
+        return run (options);
     }
     catch (const Render::UsageError& e)
     {

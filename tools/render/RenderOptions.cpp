@@ -1,5 +1,6 @@
 #include "RenderOptions.h"
 
+#include "BatchNames.h"
 #include "HelpText.h"
 #include "processor/Utf8.h"
 
@@ -11,6 +12,9 @@ namespace Render
 {
 namespace
 {
+    // More processes than this would only compete for memory, however many cores there are.
+    constexpr int maximumJobs = 256;
+
     // Strict number parsing: the whole text must be the number.
     double parseNumber (const juce::String& option, const juce::String& text, double minimum, double maximum)
     {
@@ -108,6 +112,10 @@ Options parseArguments (const juce::StringArray& args)
             options.comparePresets = true;
         else if (arg == "--rate")
             options.reportRate = parseNumber (arg, value(), 22050.0, 192000.0);
+        else if (arg == "--out-dir")
+            options.outputFolder = juce::File::getCurrentWorkingDirectory().getChildFile (value());
+        else if (arg == "--jobs")
+            options.jobs = parseInteger (arg, value(), 1, maximumJobs);
         else if (arg == "--write-demo")
             options.demoOutput = juce::File::getCurrentWorkingDirectory().getChildFile (value());
         else if (arg.startsWith ("-") && arg.length() > 1)
@@ -124,17 +132,35 @@ Options parseArguments (const juce::StringArray& args)
     if (options.report && !options.report->hasFileExtension (".png"))
         throw UsageError ("--report writes a PNG picture: its name must end in .png");
 
+    if (options.jobs && !options.outputFolder && !options.help)
+        throw UsageError ("--jobs goes with --out-dir (see --help)");
+
     if (options.help || options.listPresets || options.listParameters || options.demoOutput || reporting)
     {
         if (!positional.isEmpty() && !(options.help))
             throw UsageError ("unexpected argument '" + positional[0].toStdString() + "'");
+        if (options.outputFolder && !options.help)
+            throw UsageError ("--out-dir renders INPUT files; it does not go with this command (see --help)");
+        return options;
+    }
+
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    if (options.outputFolder)
+    {
+        if (positional.isEmpty())
+            throw UsageError ("--out-dir needs INPUT files to render (see --help)");
+        for (const auto& name : positional)
+        {
+            options.batchInputs.push_back (cwd.getChildFile (name));
+            options.batchOutputs.push_back (batchOutputFor (options.batchInputs.back(), *options.outputFolder));
+        }
+        checkBatchNames (options.batchInputs, options.batchOutputs);
         return options;
     }
 
     if (positional.size() != 2)
         throw UsageError ("expected INPUT and OUTPUT files (see --help)");
 
-    const auto cwd = juce::File::getCurrentWorkingDirectory();
     options.input = cwd.getChildFile (positional[0]);
     options.output = cwd.getChildFile (positional[1]);
     return options;

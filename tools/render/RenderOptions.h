@@ -23,7 +23,12 @@ enum class SampleFormat
 
 struct Options
 {
+    // The file to render and where to write it; in a batch, the first file's pair.
     juce::File input, output;
+    // A batch (--out-dir): every INPUT in the order given, each with its output in that folder.
+    std::vector<juce::File> batchInputs, batchOutputs;
+    std::optional<juce::File> outputFolder;
+    std::optional<int> jobs;
     std::optional<juce::String> preset;
     std::vector<std::pair<juce::String, juce::String>> settings; // ID, value text
     std::optional<juce::File> state;
