@@ -13,7 +13,8 @@
 
 // What the front panel costs a host: the built VST3 loaded through JUCE's hosting, audio running
 // at 48 kHz on its own thread, the editor opened in a window under the host's message loop.
-//     calvora_editor_benchmark [SECONDS_PER_CPU_FIGURE]
+//     calvora_editor_benchmark [SECONDS_PER_CPU_FIGURE [VST3_BUNDLE]]
+// (by default the bundle this tree builds; another build's bundle measures that build alike).
 // Run it on a screen of at least 3000 x 1900 pixels for the run at pixel scale 3, for example
 //     xvfb-run -a -s "-screen 0 3200x2000x24" calvora_editor_benchmark
 // Run under Xvfb. The plug-in keeps its settings file in a scratch home of the benchmark's own.
@@ -21,6 +22,7 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
+juce::String bundle = CALVORA_VST3_BUNDLE;
 } // namespace
 
 namespace juce::detail
@@ -209,10 +211,10 @@ struct Host
 
         juce::VST3PluginFormat format;
         juce::OwnedArray<juce::PluginDescription> types;
-        format.findAllTypesForFile (types, CALVORA_VST3_BUNDLE);
+        format.findAllTypesForFile (types, bundle);
         if (types.isEmpty())
         {
-            std::cerr << "calvora_editor_benchmark: cannot load " << CALVORA_VST3_BUNDLE << "\n";
+            std::cerr << "calvora_editor_benchmark: cannot load " << bundle << "\n";
             return false;
         }
 
@@ -243,6 +245,21 @@ struct Host
     }
 };
 
+// A host has shown windows of its own, with text in them, before it opens a plug-in's editor: its
+// windowing code and the system's font libraries are in memory before the first editor, and are
+// not the editor's to count.
+void showHostWindow()
+{
+    juce::Label text ("track", "Track 1");
+    text.setSize (980, 629);
+    juce::DocumentWindow window ("Host", juce::Colours::black, 0, true);
+    window.setTitleBarHeight (0);
+    window.setContentNonOwned (&text, true);
+    window.setVisible (true);
+    runHostLoop (500.0);
+    window.clearContentComponent();
+}
+
 // Memory, in a process of its own that has opened no editor before: resident memory before the
 // first editor, with one and two open, after all have closed, and the same at 200 %.
 int runMemory()
@@ -253,6 +270,7 @@ int runMemory()
 
     host.audio->amplitude = 0.0;
     writeSettings ("m", stillReels);
+    showHostWindow();
     runHostLoop (1000.0);
     const auto memoryBefore = resident();
     auto one = openEditor (*host.plugin, host.display, { 0, 0 }, 1.0f, false);
@@ -367,6 +385,9 @@ int run (double seconds)
 
 int main (int argc, char* argv[])
 {
+    if (argc > 2)
+        bundle = argv[2];
+
     // The memory figures come from a child process that starts from nothing, so no earlier
     // measurement leaves anything in them.
     if (const auto child = fork(); child == 0)

@@ -12,7 +12,7 @@ namespace
     juce::Array<BaseEditor*> openEditors;
 
     // The product's pictures must be findable before the first member that draws one is built.
-    BaseProcessor& registerResources (BaseProcessor& processor, ResourceLookup productResources)
+    BaseProcessor& registerResources (BaseProcessor& processor, ResourceSet productResources)
     {
         Pictures::setProductResources (productResources);
         return processor;
@@ -36,7 +36,7 @@ namespace
     }
 } // namespace
 
-BaseEditor::BaseEditor (BaseProcessor& owner, ResourceLookup productResources)
+BaseEditor::BaseEditor (BaseProcessor& owner, ResourceSet productResources)
     : juce::AudioProcessorEditor (owner)
     , baseProcessor (registerResources (owner, productResources))
     , menu (*this)

@@ -30,7 +30,7 @@ public:
 
     // `productResources` finds the product's embedded pictures ("Background_png", "About_png"
     // and the controls' strips). The processor must outlive the editor.
-    BaseEditor (BaseProcessor& processor, ResourceLookup productResources);
+    BaseEditor (BaseProcessor& processor, ResourceSet productResources);
     ~BaseEditor() override;
 
     // The registry owns what it is given, shows it on top of what is there and binds it to the

@@ -3,6 +3,7 @@
 #include "CommonBinaryData.h"
 #include "FrameDrawing.h"
 
+#include <algorithm>
 #include <future>
 #include <map>
 #include <mutex>
@@ -26,10 +27,10 @@ namespace
     public:
         ~PictureStore() override { clearSingletonInstance(); }
 
-        void setProductResources (ResourceLookup lookup)
+        void setProductResources (ResourceSet resources)
         {
             const std::lock_guard<std::mutex> lock (mutex);
-            productResources = lookup;
+            productResources = resources;
         }
 
         std::shared_future<juce::Image> entry (const juce::String& name, std::launch policy)
@@ -69,35 +70,48 @@ namespace
         {
             if (data.first == nullptr)
                 return {};
-            getInstance()->noteRead (data);
             return juce::ImageFileFormat::loadFrom (data.first, (size_t) data.second);
         }
 
-        // The embedded data lies in the plug-in's mapped file: the pages a decode reads stay in the
-        // process's memory until it says it is done with them.
-        void noteRead (std::pair<const char*, int> data)
+        // The embedded data lies in the plug-in's mapped file, and the pages a decode reads stay in
+        // the process's memory until it says it is done with them. The system may map a large block
+        // around a page that is read, so every resource's pages go, not only those decoded.
+        void dropResourcePages()
         {
-            const std::lock_guard<std::mutex> lock (mutex);
-            readData.push_back (data);
-        }
-
-        void dropReadPages()
-        {
-            std::vector<std::pair<const char*, int>> ranges;
+#if JUCE_LINUX || JUCE_BSD
+            std::vector<std::pair<juce::pointer_sized_uint, juce::pointer_sized_uint>> ranges;
+            const auto addSet = [&ranges] (ResourceSet set)
+            {
+                for (int i = 0; set.lookup != nullptr && i < set.numNames; ++i)
+                {
+                    int size = 0;
+                    if (const char* data = set.lookup (set.names[i], size); data != nullptr && size > 0)
+                        ranges.emplace_back ((juce::pointer_sized_uint) data, (juce::pointer_sized_uint) data + (juce::pointer_sized_uint) size);
+                }
+            };
             {
                 const std::lock_guard<std::mutex> lock (mutex);
-                ranges.swap (readData);
+                addSet (productResources);
             }
-#if JUCE_LINUX || JUCE_BSD
-            // Only whole pages inside the resources, which are constant data never written to: they
-            // come back from the file when a picture is decoded again.
+            addSet ({ &CommonBinaryData::getNamedResource, CommonBinaryData::namedResourceList, CommonBinaryData::namedResourceListSize });
+
+            // The resources are constant data, never written to: their pages come back from the
+            // file when read again. Neighbours share their boundary pages, and the few bytes
+            // between two (alignment) are constant data as well, so such runs go as one.
+            std::sort (ranges.begin(), ranges.end());
             const auto page = (juce::pointer_sized_uint) sysconf (_SC_PAGESIZE);
-            for (const auto& [data, size] : ranges)
+            const auto drop = [page] (juce::pointer_sized_uint from, juce::pointer_sized_uint to)
             {
-                const auto begin = ((juce::pointer_sized_uint) data + page - 1) / page * page;
-                const auto end = ((juce::pointer_sized_uint) data + (juce::pointer_sized_uint) size) / page * page;
+                const auto begin = (from + page - 1) / page * page, end = to / page * page;
                 if (end > begin)
                     madvise (reinterpret_cast<void*> (begin), end - begin, MADV_DONTNEED);
+            };
+            for (size_t i = 0; i < ranges.size();)
+            {
+                auto [from, to] = ranges[i];
+                for (++i; i < ranges.size() && ranges[i].first < to + page; ++i)
+                    to = std::max (to, ranges[i].second);
+                drop (from, to);
             }
 #endif
         }
@@ -110,15 +124,14 @@ namespace
         std::pair<const char*, int> findLocked (const juce::String& name) const
         {
             int size = 0;
-            const char* data = productResources != nullptr ? productResources (name.toRawUTF8(), size) : nullptr;
+            const char* data = productResources.lookup != nullptr ? productResources.lookup (name.toRawUTF8(), size) : nullptr;
             if (data == nullptr)
                 data = CommonBinaryData::getNamedResource (name.toRawUTF8(), size);
             return { data, data != nullptr ? size : 0 };
         }
 
         std::mutex mutex;
-        std::vector<std::pair<const char*, int>> readData;
-        ResourceLookup productResources = nullptr;
+        ResourceSet productResources;
         std::map<juce::String, std::shared_future<juce::Image>> entries;
     };
 
@@ -130,9 +143,9 @@ namespace
     }
 } // namespace
 
-void Pictures::setProductResources (ResourceLookup lookup)
+void Pictures::setProductResources (ResourceSet resources)
 {
-    PictureStore::getInstance()->setProductResources (lookup);
+    PictureStore::getInstance()->setProductResources (resources);
 }
 
 juce::Image Pictures::get (const juce::String& resourceName)
@@ -182,7 +195,7 @@ Pictures::User::~User()
 
     store->release();
     releasePreparedCopies();
-    store->dropReadPages();
+    store->dropResourcePages();
 #if defined(__GLIBC__)
     // The pictures were many large blocks; without this the allocator keeps their pages.
     malloc_trim (0);

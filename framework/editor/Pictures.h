@@ -7,13 +7,22 @@ namespace VNT
 // Looks up an embedded resource by name; null when the set has no such resource.
 using ResourceLookup = const char* (*) (const char* resourceName, int& dataSizeInBytes);
 
+// A set of embedded resources: its lookup and the names it holds (a BinaryData namespace's
+// getNamedResource, namedResourceList and namedResourceListSize).
+struct ResourceSet
+{
+    ResourceLookup lookup = nullptr;
+    const char* const* names = nullptr;
+    int numNames = 0;
+};
+
 // The decoded pictures of the process. A picture asked for with `get` is decoded once and shared by
 // every editor for as long as any editor is open; when the last one closes, the pictures and every
 // copy prepared from them are released. Message thread, except where a function says otherwise.
 namespace Pictures
 {
     // The product's resource set; the framework's own set is always searched after it.
-    void setProductResources (ResourceLookup lookup);
+    void setProductResources (ResourceSet resources);
 
     // The decoded picture, decoded here and now if nobody has asked for it yet (waiting for a
     // background decode that has started). An unknown or undecodable name gives an empty image.
@@ -32,7 +41,8 @@ namespace Pictures
     juce::Rectangle<int> getSize (const juce::String& resourceName);
 
     // Held by every open editor. The last one to go releases the decoded pictures and the prepared
-    // copies, and hands the freed memory back to the system.
+    // copies, and hands the freed memory back to the system, with the pages of the embedded
+    // resources that reading them brought into the process.
     class User
     {
     public:

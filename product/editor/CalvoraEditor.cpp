@@ -10,11 +10,12 @@ namespace VNT
 namespace
 {
     // The panel picture decodes on the other core while the bar and the controls are built.
-    ResourceLookup productPictures()
+    ResourceSet productPictures()
     {
-        Pictures::setProductResources (&PluginBinaryData::getNamedResource);
+        const ResourceSet pictures{ &PluginBinaryData::getNamedResource, PluginBinaryData::namedResourceList, PluginBinaryData::namedResourceListSize };
+        Pictures::setProductResources (pictures);
         Pictures::prefetch ("Background_png");
-        return &PluginBinaryData::getNamedResource;
+        return pictures;
     }
 
     juce::String pictureOf (const PanelLayout::Control& control)

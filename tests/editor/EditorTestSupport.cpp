@@ -10,6 +10,11 @@
 
 namespace VNT::Testing
 {
+ResourceSet productResources()
+{
+    return { &PluginBinaryData::getNamedResource, PluginBinaryData::namedResourceList, PluginBinaryData::namedResourceListSize };
+}
+
 void pump (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
@@ -191,7 +196,7 @@ bool permissionsAreIgnored()
 
 //==============================================================================
 TestEditor::TestEditor (BaseProcessor& owner)
-    : BaseEditor (owner, &PluginBinaryData::getNamedResource)
+    : BaseEditor (owner, productResources())
 {
     recLevel = &addKnob (std::make_unique<Knob> ("KnobRec_png", PanelLayout::recLevel), recLevelParameter);
     wowFlutter = &addKnob (std::make_unique<Knob> ("KnobRec_png", PanelLayout::wowFlutter), wowFlutterParameter);
@@ -208,7 +213,7 @@ TestEditor::TestEditor (BaseProcessor& owner)
 //==============================================================================
 EditorTest::EditorTest()
 {
-    Pictures::setProductResources (&PluginBinaryData::getNamedResource);
+    Pictures::setProductResources (productResources());
 }
 
 EditorTest::~EditorTest()

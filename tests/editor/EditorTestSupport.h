@@ -10,6 +10,9 @@
 
 namespace VNT::Testing
 {
+// The product's embedded pictures, as its editor registers them.
+ResourceSet productResources();
+
 // Runs the message loop for about `milliseconds`, so that posted updates, clicks and timers run.
 void pump (int milliseconds = 50);
 

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+#if JUCE_LINUX
+#include <unistd.h>
+#endif
+
 // The front panel as a user meets it in a host: real clicks through the window's hit-testing, its
 // menus item by item and at the panel's scale, its reels turning on their own timers, its settings
 // shared by every open panel, and a host that does not follow a change of size.
@@ -46,6 +50,31 @@ namespace
                 windows.push_back (c);
         return windows;
     }
+
+#if JUCE_LINUX
+    // Pages lying wholly inside the product's embedded resources that this process has mapped in
+    // memory, as the kernel's page map says.
+    int residentResourcePages()
+    {
+        juce::FileInputStream pageMap (juce::File ("/proc/self/pagemap"));
+        const auto page = (juce::uint64) sysconf (_SC_PAGESIZE);
+        const auto set = productResources();
+        int resident = 0;
+        for (int i = 0; i < set.numNames; ++i)
+        {
+            int size = 0;
+            const auto data = (juce::uint64) (juce::pointer_sized_uint) set.lookup (set.names[i], size);
+            for (auto at = (data + page - 1) / page * page; at + page <= data + (juce::uint64) size; at += page)
+            {
+                juce::uint64 entry = 0;
+                pageMap.setPosition ((juce::int64) (at / page * sizeof (entry)));
+                if (pageMap.read (&entry, sizeof (entry)) == (int) sizeof (entry) && (entry >> 63) != 0)
+                    ++resident;
+            }
+        }
+        return resident;
+    }
+#endif
 
     class PanelInUseTest : public EditorTest
     {
@@ -273,4 +302,18 @@ TEST_F (PanelInUseTest, AHostThatKeepsItsWindowGetsThePanelBackAtASizeItShowsWho
     auto& reopened = open (processor);
     EXPECT_FALSE (reopened.isCollapsed());
 }
+
+#if JUCE_LINUX
+// Reading a picture may bring far more of the plug-in's file into memory than the picture itself
+// (the system maps whole blocks around a page read): closing the last panel gives all of it back.
+TEST_F (PanelInUseTest, ClosingTheLastPanelGivesBackThePagesOfTheEmbeddedPictures)
+{
+    auto& editor = open (processor);
+    editor.createComponentSnapshot (editor.getLocalBounds());
+    ASSERT_GT (residentResourcePages(), 0);
+
+    editors.clear();
+    EXPECT_EQ (residentResourcePages(), 0);
+}
+#endif
 } // namespace VNT::Testing
