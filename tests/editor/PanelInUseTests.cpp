@@ -309,11 +309,15 @@ TEST_F (PanelInUseTest, AHostThatKeepsItsWindowGetsThePanelBackAtASizeItShowsWho
 TEST_F (PanelInUseTest, ClosingTheLastPanelGivesBackThePagesOfTheEmbeddedPictures)
 {
     auto& editor = open (processor);
-    editor.createComponentSnapshot (editor.getLocalBounds());
+    const auto before = editor.createComponentSnapshot (editor.getLocalBounds());
     ASSERT_GT (residentResourcePages(), 0);
 
     editors.clear();
     EXPECT_EQ (residentResourcePages(), 0);
+
+    // Read again from the file, the pictures are what they were.
+    auto& reopened = open (processor);
+    EXPECT_TRUE (samePixels (reopened.createComponentSnapshot (reopened.getLocalBounds()), before));
 }
 #endif
 } // namespace VNT::Testing
