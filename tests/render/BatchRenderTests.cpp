@@ -135,6 +135,26 @@ TEST_F (BatchRenderTest, EachOutputIsTheSingleRenderOfItsFile)
     }
 }
 
+// An input's name is only ever a name inside the folder, whatever it starts with.
+TEST_F (BatchRenderTest, OutputsStayInTheFolderWhateverTheInputsAreCalled)
+{
+    const juce::StringArray names{ "~tilde.wav", "..dots.wav", ".hidden.flac" };
+    juce::StringArray args;
+    for (const auto& name : names)
+    {
+        const juce::File input (folder.getFullPathName() + "/" + name); // getChildFile reads "~" as a home
+        writeTone (input, 1);
+        args.add (input.getFullPathName());
+    }
+    args.addArray ({ "--out-dir", out.getFullPathName(), "--seed", "3" });
+
+    const auto result = run (args);
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    auto expected = names;
+    expected.sort (false);
+    EXPECT_EQ (namesIn (out), expected);
+}
+
 // Without --seed every file takes noise of its own, as separate runs would: the same noise in
 // every file of a batch would add up when they are mixed.
 TEST_F (BatchRenderTest, UnseededFilesTakeNoiseOfTheirOwn)

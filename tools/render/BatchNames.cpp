@@ -24,7 +24,10 @@ namespace
 juce::File batchOutputFor (const juce::File& input, const juce::File& folder)
 {
     const bool keepsExtension = input.hasFileExtension (".wav") || input.hasFileExtension (".flac");
-    return folder.getChildFile (input.getFileNameWithoutExtension() + (keepsExtension ? input.getFileExtension() : juce::String (".wav")));
+    const auto name = input.getFileNameWithoutExtension() + (keepsExtension ? input.getFileExtension() : juce::String (".wav"));
+    // Joined as text: getChildFile would read a name starting with '~' as a path of its own, in
+    // somebody's home folder.
+    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + name);
 }
 
 void checkBatchNames (const std::vector<juce::File>& inputs, const std::vector<juce::File>& outputs)
