@@ -42,9 +42,9 @@ void FilmStrip::updateFrameSize()
     }
 }
 
-const juce::String& FilmStrip::frameKey (int frame, int column) const
+size_t FilmStrip::frameIndex (int frame, int column) const noexcept
 {
-    return frameKeys[(size_t) (juce::jlimit (0, numColumns - 1, column) * numFrames + juce::jlimit (0, numFrames - 1, frame))];
+    return (size_t) (juce::jlimit (0, numColumns - 1, column) * numFrames + juce::jlimit (0, numFrames - 1, frame));
 }
 
 juce::Image FilmStrip::getFrame (int frame, int column) const
@@ -69,7 +69,7 @@ void FilmStrip::draw (juce::Graphics& g, int frame, int column, juce::Rectangle<
         return;
     }
 
-    drawPrepared (g, frameKey (frame, column), destination, [this, frame, column] (int width, int height, float)
+    drawPrepared (g, frameKeys[frameIndex (frame, column)], destination, [this, frame, column] (int width, int height, float)
                   { return scaledTo (getFrame (frame, column), width, height); });
 }
 
@@ -82,13 +82,16 @@ void FilmStrip::drawOnBackdrop (juce::Graphics& g, int frame, int column, juce::
     }
 
     const void* pixels = backdrop.picture.getPixelData().get();
-    if (pixels != keyedBackdrop || backdrop.area != keyedArea)
+    if (pixels != keyedBackdrop || backdrop.area != keyedArea || backdropKeys.size() != frameKeys.size())
     {
         keyedBackdrop = pixels;
         keyedArea = backdrop.area;
-        backdropKey = "|" + juce::String::toHexString ((juce::pointer_sized_int) pixels) + ":" + backdrop.area.toString();
+        const auto backdropKey = "|" + juce::String::toHexString ((juce::pointer_sized_int) pixels) + ":" + backdrop.area.toString();
+        backdropKeys.clear();
+        for (const auto& key : frameKeys)
+            backdropKeys.push_back (key + backdropKey);
     }
-    drawPrepared (g, frameKey (frame, column) + backdropKey, destination, [this, frame, column, &backdrop] (int width, int height, float scale)
+    drawPrepared (g, backdropKeys[frameIndex (frame, column)], destination, [this, frame, column, &backdrop] (int width, int height, float scale)
                   { return compositeOnBackdrop (getFrame (frame, column), backdrop, width, height, scale); });
 }
 } // namespace VNT

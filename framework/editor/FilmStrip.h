@@ -35,7 +35,7 @@ public:
 
 private:
     bool isFrameByFrame() const noexcept { return stem.isNotEmpty(); }
-    const juce::String& frameKey (int frame, int column) const;
+    size_t frameIndex (int frame, int column) const noexcept;
     void updateFrameSize();
 
     juce::String name;
@@ -44,9 +44,10 @@ private:
     int numFrames;
     int numColumns;
     juce::Point<int> frameSize;
-    // Names of the frames' prepared copies, and of the last backdrop's: made once, not per paint.
+    // Names of the frames' prepared copies, alone and on the last backdrop: made once, not per
+    // paint.
     std::vector<juce::String> frameKeys;
-    mutable juce::String backdropKey;
+    mutable std::vector<juce::String> backdropKeys;
     mutable const void* keyedBackdrop = nullptr;
     mutable juce::Rectangle<float> keyedArea;
 };

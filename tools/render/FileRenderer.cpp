@@ -207,9 +207,10 @@ void FileRenderer::render (juce::AudioFormatReader& reader, juce::AudioFormatWri
             written += count;
         }
 
-        progress.update ((double) processed / (double) totalToProcess);
+        const double fraction = (double) processed / (double) totalToProcess;
+        progress.update (fraction);
         if (onProgress)
-            onProgress ((double) processed / (double) totalToProcess);
+            onProgress (fraction);
     }
 
     progress.finish();

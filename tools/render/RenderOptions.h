@@ -23,7 +23,7 @@ enum class SampleFormat
 
 struct Options
 {
-    // The file to render and where to write it; in a batch, the first file's pair.
+    // The file to render and where to write it (not set for a batch).
     juce::File input, output;
     // A batch (--out-dir): every INPUT in the order given, each with its output in that folder.
     std::vector<juce::File> batchInputs, batchOutputs;
