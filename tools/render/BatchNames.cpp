@@ -27,7 +27,7 @@ juce::File batchOutputFor (const juce::File& input, const juce::File& folder)
     const auto name = input.getFileNameWithoutExtension() + (keepsExtension ? input.getFileExtension() : juce::String (".wav"));
     // Joined as text: getChildFile would read a name starting with '~' as a path of its own, in
     // somebody's home folder.
-    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + name);
+    return juce::File (juce::File::addTrailingSeparator (folder.getFullPathName()) + name);
 }
 
 void checkBatchNames (const std::vector<juce::File>& inputs, const std::vector<juce::File>& outputs)

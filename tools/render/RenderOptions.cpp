@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace Render
 {
@@ -14,6 +15,12 @@ namespace
 {
     // More processes than this would only compete for memory, however many cores there are.
     constexpr int maximumJobs = 256;
+
+    // The folder without "." or ".." steps, so the outputs' names inside it are plain.
+    juce::File normalFolder (const juce::File& folder)
+    {
+        return juce::File (juce::String (std::filesystem::path (folder.getFullPathName().toStdString()).lexically_normal().string()));
+    }
 
     // Strict number parsing: the whole text must be the number.
     double parseNumber (const juce::String& option, const juce::String& text, double minimum, double maximum)
@@ -113,7 +120,7 @@ Options parseArguments (const juce::StringArray& args)
         else if (arg == "--rate")
             options.reportRate = parseNumber (arg, value(), 22050.0, 192000.0);
         else if (arg == "--out-dir")
-            options.outputFolder = juce::File::getCurrentWorkingDirectory().getChildFile (value());
+            options.outputFolder = normalFolder (juce::File::getCurrentWorkingDirectory().getChildFile (value()));
         else if (arg == "--jobs")
             options.jobs = parseInteger (arg, value(), 1, maximumJobs);
         else if (arg == "--write-demo")
